@@ -1,0 +1,25 @@
+// The boundary between the toolkit-free runtime and the Qt GUI module (librvkgui.so).
+//
+// rvkrun loads the module with dlopen the first time a program needs a window, a GUI box or a drawing surface,
+// and reaches it only through this interface, so a console program never loads Qt.
+#pragma once
+
+#include "lang/engine/dialogs.h"
+#include "lang/engine/event_pump.h"
+
+namespace rvk::gui {
+
+class GuiModule {
+ public:
+  virtual ~GuiModule() = default;
+  virtual engine::Dialogs& GetDialogs() = 0;
+  virtual engine::EventPump& GetEventPump() = 0;
+};
+
+// The module's one exported symbol. Creates the application object on the first call and returns the same
+// module afterwards; returns null when no display can be opened.
+using GuiModuleEntry = GuiModule* (*)();
+inline constexpr const char* kGuiModuleEntryName = "rvk_gui_module_open";
+inline constexpr const char* kGuiModuleFileName = "librvkgui.so";
+
+}  // namespace rvk::gui

@@ -1,0 +1,178 @@
+#include "gui/qt/qt_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <span>
+#include <vector>
+
+namespace rvk::gui {
+namespace {
+
+using engine::BoxAnswer;
+
+QString ToQString(TextView text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Values break lines with CR LF; Qt labels break on LF only and would show the CR.
+QString ShownText(TextView text) {
+  QString shown = ToQString(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+struct BoxButton {
+  QMessageBox::StandardButton qt;
+  BoxAnswer answer;
+};
+
+constexpr BoxButton kOkButtons[] = {{QMessageBox::Ok, engine::kOk}};
+constexpr BoxButton kOkCancelButtons[] = {{QMessageBox::Ok, engine::kOk}, {QMessageBox::Cancel, engine::kCancel}};
+constexpr BoxButton kAbortRetryIgnoreButtons[] = {
+    {QMessageBox::Abort, engine::kAbort}, {QMessageBox::Retry, engine::kRetry}, {QMessageBox::Ignore, engine::kIgnore}};
+constexpr BoxButton kYesNoCancelButtons[] = {
+    {QMessageBox::Yes, engine::kYes}, {QMessageBox::No, engine::kNo}, {QMessageBox::Cancel, engine::kCancel}};
+constexpr BoxButton kYesNoButtons[] = {{QMessageBox::Yes, engine::kYes}, {QMessageBox::No, engine::kNo}};
+constexpr BoxButton kRetryCancelButtons[] = {{QMessageBox::Retry, engine::kRetry}, {QMessageBox::Cancel, engine::kCancel}};
+
+// In the platform's order: the default-button bits count in it. An unknown button style is an OK box.
+std::span<const BoxButton> ButtonsOf(int style) {
+  switch (style & 0xF) {
+    case engine::kOkCancel: return kOkCancelButtons;
+    case engine::kAbortRetryIgnore: return kAbortRetryIgnoreButtons;
+    case engine::kYesNoCancel: return kYesNoCancelButtons;
+    case engine::kYesNo: return kYesNoButtons;
+    case engine::kRetryCancel: return kRetryCancelButtons;
+    default: return kOkButtons;
+  }
+}
+
+QMessageBox::Icon IconOf(int style) {
+  switch (style & 0xF0) {
+    case engine::kStopIcon: return QMessageBox::Critical;
+    case engine::kQuestionIcon: return QMessageBox::Question;
+    case engine::kWarningIcon: return QMessageBox::Warning;
+    case engine::kInformationIcon: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+// Qt would let Escape answer No on a Yes/No box and Abort on an Abort/Retry/Ignore box; the platform's boxes
+// without Cancel (other than the OK box) cannot be escaped or closed, so this one ignores both.
+class StyledMessageBox final : public QMessageBox {
+ public:
+  explicit StyledMessageBox(bool escapable) : escapable_(escapable) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!escapable_ && event->matches(QKeySequence::Cancel)) {
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (!escapable_) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
+
+ private:
+  bool escapable_;
+};
+
+int ShowMessageBox(const Text& message, int style, const Text& caption) {
+  const std::span<const BoxButton> buttons = ButtonsOf(style);
+  bool hasCancel = false;
+  for (const BoxButton& b : buttons) hasCancel = hasCancel || b.answer == engine::kCancel;
+  const bool escapable = hasCancel || buttons.size() == 1;
+
+  StyledMessageBox box(escapable);
+  box.setWindowTitle(ToQString(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(ShownText(message));
+  box.setIcon(IconOf(style));
+  std::vector<QPushButton*> added;
+  for (const BoxButton& b : buttons) added.push_back(box.addButton(b.qt));
+  size_t defaultIndex = (style >> 8) & 0xF;
+  if (defaultIndex >= added.size()) defaultIndex = 0;
+  box.setDefaultButton(added[defaultIndex]);
+  if (hasCancel) box.setEscapeButton(box.button(QMessageBox::Cancel));
+  box.exec();
+
+  for (size_t i = 0; i < added.size(); ++i) {
+    if (box.clickedButton() == added[i]) return buttons[i].answer;
+  }
+  // Only reached when the box was ended from outside (the application quitting).
+  return hasCancel ? engine::kCancel : buttons.front().answer;
+}
+
+}  // namespace
+
+Text ToQtFileFilter(TextView filter) {
+  std::vector<TextView> fields;
+  for (size_t start = 0; start <= filter.size();) {
+    size_t bar = filter.find(u'|', start);
+    if (bar == TextView::npos) bar = filter.size();
+    fields.push_back(filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+
+  Text qt;
+  // The platform reads the filter with zeros for "|", so the first empty field ends the list.
+  for (size_t i = 0; i + 1 < fields.size() && !fields[i].empty() && !fields[i + 1].empty(); i += 2) {
+    Text patterns;
+    TextView rest = fields[i + 1];
+    while (!rest.empty()) {
+      size_t semicolon = rest.find(u';');
+      TextView pattern = rest.substr(0, semicolon);
+      rest = semicolon == TextView::npos ? TextView() : rest.substr(semicolon + 1);
+      while (!pattern.empty() && pattern.front() == u' ') pattern.remove_prefix(1);
+      while (!pattern.empty() && pattern.back() == u' ') pattern.remove_suffix(1);
+      if (pattern.empty()) continue;
+      if (!patterns.empty()) patterns += u' ';
+      patterns += pattern;
+    }
+    if (patterns.empty()) continue;  // nothing to match: the pair is left out
+    if (!qt.empty()) qt += u";;";
+    qt.append(fields[i]).append(u" (").append(patterns).append(u")");
+  }
+  return qt;
+}
+
+int QtDialogs::MessageBox(const Text& message, int style, const Text& caption) {
+  return ShowMessageBox(message, style, caption);
+}
+
+int QtDialogs::ErrorBox(const Text& message, int style, const Text& caption) {
+  return ShowMessageBox(message, style, caption);
+}
+
+std::optional<Text> QtDialogs::InputBox(const Text& prompt, const Text& caption, const Text& defaultText) {
+  QInputDialog dialog;
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(ToQString(caption));
+  dialog.setLabelText(ShownText(prompt));
+  // The prompt is the program's text, never markup.
+  if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  dialog.setTextValue(ToQString(defaultText));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdU16String();
+}
+
+std::optional<Text> QtDialogs::ChooseFileToOpen(const Text& title, const Text& filter) {
+  // Hiding the filter details shows each label exactly as the program wrote it, as the platform's dialog does.
+  const QString chosen =
+      QFileDialog::getOpenFileName(nullptr, ToQString(title), QDir::currentPath(), ToQString(ToQtFileFilter(filter)),
+                                   nullptr, QFileDialog::HideNameFilterDetails);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.toStdU16String();
+}
+
+}  // namespace rvk::gui

@@ -1,0 +1,16 @@
+// The GUI mode's event pump: runs Qt's pending events for commands that wait.
+#pragma once
+
+#include "lang/engine/event_pump.h"
+
+namespace rvk::gui {
+
+// The interpreter never runs Qt's own event loop, so this is where window events, timers and posted events are
+// delivered. Objects given to deleteLater() inside an event handler are deleted by a later call; those given to
+// it outside any handler wait for a nested loop (a modal box), so our own code deletes directly there.
+class QtEventPump final : public engine::EventPump {
+ public:
+  void ProcessPendingEvents() override;
+};
+
+}  // namespace rvk::gui

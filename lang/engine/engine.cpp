@@ -1,0 +1,136 @@
+#include "lang/engine/engine.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "lang/reader/statement_reader.h"
+#include "lang/text/program_text.h"
+#include "lang/text/utf.h"
+
+namespace rvk::engine {
+
+namespace {
+
+constexpr size_t kUnitSlots = 21;  // unit 0 is the main program; modules loaded at run time follow slot 20
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  bytes = std::move(buffer).str();
+  return true;
+}
+
+}  // namespace
+
+Engine::Engine(Dialogs& dialogs, EventPump& pump, EngineOptions options)
+    : registries_(Registries::Get()), dialogs_(&dialogs), pump_(&pump), options_(options) {
+  RunState = 1;
+  Context.Engine = this;
+}
+
+bool Engine::RunFile(Text fileName, bool bPreserve) {
+  if (fileName.size() >= 2 && fileName.front() == u'"' && fileName.back() == u'"') {
+    fileName = fileName.substr(1, fileName.size() - 2);
+  }
+  ProgramFile = fileName;
+  std::string bytes;
+  if (!ReadWholeFile(text::ToUtf8(fileName), bytes)) return false;
+  Run(text::DecodeProgramBytes(bytes), ProgramFile, bPreserve);
+  return true;
+}
+
+void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
+  if (!bPreserve) {
+    if (!fileName.empty()) {
+      ProgramFile = fileName;
+      const size_t slash = fileName.find_last_of(u"/\\");
+      if (slash != Text::npos) {
+        // Relative paths in the program mean the program's own folder. A failure here changes nothing.
+        [[maybe_unused]] const int ignored = chdir(text::ToUtf8(fileName.substr(0, slash + 1)).c_str());
+      }
+    }
+    ResetInterpreter();
+    Context.Units.assign(kUnitSlots, ProgramUnit{});
+  }
+  Context.Engine = this;
+  ProgramUnit unit = ReadProgram(program, fileName.substr(fileName.find_last_of(u"/\\") + 1));
+  BuildProcedures(unit, 0);
+  Context.Units[0] = std::move(unit);
+  pump_->ProcessPendingEvents();
+  RunStatements(Context.Units[0]);
+  if (bPreserve) StopRequested = false;
+  if (RunState == 0) RunState = 1;
+  CommandLine.clear();
+}
+
+void Engine::ResetInterpreter() {
+  Title = u"Ruvaki";
+  LastError = ErrorRecord{};
+  Globals.Clear();
+  Locals = nullptr;
+  Procedures.Clear();
+  CurrentIndex = 0;
+  CurrentUnit = 0;
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  StopRequested = false;
+  RunState = 0;
+}
+
+ProgramUnit Engine::ReadProgram(const Text& program, const Text& sourceName) {
+  ProgramUnit unit;
+  unit.SourceName = sourceName;
+  unit.Statements = reader::ReadStatements(program, registries_.Settings, [this](int line, const Text& message) {
+    ReportErrorText(message, 0, kInformationIcon, {}, {}, line);
+  });
+  unit.Depth.assign(unit.Statements.size(), 0);
+  unit.InBlock.assign(unit.Statements.size(), false);
+  return unit;
+}
+
+void Engine::BuildProcedures(const ProgramUnit& unit, int unitIndex) {
+  for (size_t i = 0; i < unit.Statements.size(); ++i) {
+    const Statement& statement = unit.Statements[i];
+    if (statement.Kind != StatementKind::ProcedureHeaderStmt) continue;
+    TextView rest = TextView(statement.Text).substr(4);
+    xxCmdData procedure;
+    const size_t open = rest.find(u'（');
+    if (open != TextView::npos) {
+      TextView parameters = rest.substr(open);
+      if (parameters.size() >= 2 && parameters.front() == u'（' && parameters.back() == u'）') {
+        parameters = parameters.substr(1, parameters.size() - 2);
+      }
+      procedure.Value = Text(parameters);
+      for (auto& c : procedure.Value) {
+        if (c == u'、' || c == u'，') c = u',';
+      }
+      rest = rest.substr(0, open);
+    }
+    procedure.Name = Text(rest);
+    procedure.FuncPnt = static_cast<int32_t>(i + 1);
+    procedure.Num = static_cast<int16_t>(unitIndex);
+    Procedures.Add(std::move(procedure));
+  }
+}
+
+const Text* Engine::FindVariable(TextView name) const {
+  if (Locals) {
+    if (const Text* local = Locals->Find(name)) return local;
+  }
+  return Globals.Find(name);
+}
+
+void Engine::StoreVariable(TextView name, Text value) {
+  if (Locals && Locals->Contains(name)) {
+    Locals->Set(name, std::move(value));
+  } else {
+    Globals.Set(name, std::move(value));
+  }
+}
+
+}  // namespace rvk::engine

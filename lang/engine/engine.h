@@ -1,0 +1,139 @@
+// The engine: the interpreter state, the program units, the variables and the last-error record of one process.
+//
+// Everything runs on one thread. Handlers receive the statement and the ProgramContext (whose Engine member leads
+// back here); waiting commands let events run through the EventPump, and event procedures run nested on the same
+// stack, which is why procedure bodies save and restore CurrentIndex and CurrentUnit.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "lang/engine/dialogs.h"
+#include "lang/engine/errors.h"
+#include "lang/engine/event_pump.h"
+#include "lang/engine/procedures.h"
+#include "lang/engine/program.h"
+#include "lang/engine/registry.h"
+#include "lang/engine/variables.h"
+#include "lang/text/text.h"
+
+namespace rvk::engine {
+
+struct ProgramContext {
+  class Engine* Engine = nullptr;
+  std::deque<ProgramUnit> Units;  // slot 0 is the running main program; modules follow slot 20
+};
+
+// Thrown inside a handler for a failure it does not report itself: the handler ends there and the program goes
+// on with the next statement, as if the statement had run.
+struct RuntimeFailure {
+  Text description;
+};
+
+// How the program reached the runtime; the values are the ones 実行形式 reports on.
+enum RunModes : int32_t { kHostedRun = 0, kEditorRun = 1, kProgramFileRun = 2, kPackagedRun = 3 };
+
+// Options of the process that change how the engine reports and ends.
+struct EngineOptions {
+  bool strict = false;  // the first reported error ends the run with exit code 1
+};
+
+class Engine {
+ public:
+  Engine(Dialogs& dialogs, EventPump& pump, EngineOptions options = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Run operations of the process entry.
+  // Reads a program file (UTF-8 or CP932) and runs it; false when the file cannot be read (nothing runs).
+  bool RunFile(Text fileName, bool bPreserve);
+  void Run(const Text& program, const Text& fileName, bool bPreserve);
+
+  // The statement interpreter.
+  void RunStatements(ProgramUnit& unit);
+  void ExecuteStatement(Statement& statement);
+  void RunComnd(const Text& text);
+  enum CallMode { kAsFunction, kAsCommand };
+  // 0 when `name` is no user procedure; -1 when it was called (or refused with a message).
+  int CallProcedure(const Text& name, const Text& argumentText, CallMode mode, Statement* statement);
+  void RunProcedureBody(const xxCmdData& procedure);
+  // Nesting of procedure calls and run-time statements; a runaway recursion becomes an error, not a crash.
+  static constexpr int kMaxCallDepth = 1000;
+  int RunEventProcedure(const Text& name);
+
+  // Phrases and functions.
+  Text EvaluatePhrase(TextView phrase);
+  Text CallFunction(const Text& name, const Text& argumentText, bool& notFound);
+
+  // Errors. Both return the button the user pressed (kOk when nothing was shown).
+  int ReportError(int number, int icon, const Text& word = {}, const Text& extra = {}, int line = -1);
+  int ReportErrorText(const Text& message, int number, int icon, const Text& word = {}, const Text& extra = {},
+                      int line = -1);
+  // The "not available in this build" report for a name whose subsystem is not built yet.
+  void ReportNotAvailable(const Text& name);
+
+  // Reads program text into a unit: normalise, join, check parentheses, classify.
+  ProgramUnit ReadProgram(const Text& program, const Text& sourceName);
+  // Adds the unit's "手順は　" procedures to the procedure table.
+  void BuildProcedures(const ProgramUnit& unit, int unitIndex);
+
+  // Variables as statements see them: the running procedure's parameters first, then the globals.
+  const Text* FindVariable(TextView name) const;
+  void StoreVariable(TextView name, Text value);
+
+  void RequestStop() { StopRequested = true; }
+  // Safe to call from a signal handler: the running loops see it before their next statement.
+  static void RequestStopFromSignal(int signal) { signalledStop_ = signal; }
+  static int StopSignal() { return signalledStop_; }
+  bool StopPending() {
+    if (signalledStop_) StopRequested = true;
+    return StopRequested;
+  }
+  Dialogs& dialogs() { return *dialogs_; }
+  EventPump& eventPump() { return *pump_; }
+  const Registries& registries() const { return registries_; }
+  // Exit status of the process for the run that ended: 0 normal, 1 ended at an error.
+  int ExitStatus() const { return endedAtError_ ? 1 : 0; }
+
+  // Interpreter state.
+  int16_t RunState = 1;  // 0 running, 1 idle, 2 paused, 3 stopped after the user cancelled an error message
+  bool StopRequested = false;
+  int32_t CurrentIndex = 0;
+  int32_t CurrentUnit = 0;
+  bool JumpPending = false;
+  bool LeaveIf = false;
+  bool LeaveLoop = false;
+  bool LeaveProcedure = false;
+  Text Answer;
+  int32_t RunMode = kProgramFileRun;
+  Text ProgramFile;
+  const Statement* CurrentStatement = nullptr;  // the command statement being executed
+  int32_t CallerIndex = 0;
+  Text CommandLine;  // what コマンドライン returns
+  Text Title = u"Ruvaki";
+
+  ProgramContext Context;
+  ProcedureTable Procedures;
+  VariableTable Globals;
+  VariableTable* Locals = nullptr;  // the running procedure's parameters; null outside a procedure
+  ErrorRecord LastError;
+
+ private:
+  void ResetInterpreter();
+  void ExecuteCommand(Statement& statement);
+  void ExecuteCompound(Statement& statement);
+  int ShowError(Text message, int icon, const Text& word, const Text& extra, int line, int number);
+
+  const Registries& registries_;
+  Dialogs* dialogs_;
+  EventPump* pump_;
+  EngineOptions options_;
+  bool endedAtError_ = false;
+  int callDepth_ = 0;
+  static inline volatile std::sig_atomic_t signalledStop_ = 0;
+};
+
+}  // namespace rvk::engine

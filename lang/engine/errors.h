@@ -1,0 +1,27 @@
+// The last-error record and the error modes the setting エラー chooses between.
+#pragma once
+
+#include <cstdint>
+
+#include "lang/text/text.h"
+
+namespace rvk::engine {
+
+enum ErrorMode : int { kShowErrors = 0, kErrorProcedure = 1, kIgnoreErrors = 2, kContinueOnErrors = 3,
+                       kReportErrors = 4 };
+
+struct ErrorRecord {
+  Text message;     // formatted, location included
+  int32_t number = 0;
+  int mode = kShowErrors;
+  Text procedure;   // the error procedure of kErrorProcedure
+  Text word;        // what the last shown error was about
+  int32_t line = 0;
+  Text file;
+};
+
+// Our own report for a name whose subsystem is not in this build yet.
+inline constexpr TextView kNotAvailableMessage = u"「%1」は、このビルドではまだ使えません。(not available in this build)";
+inline constexpr int kNotAvailableNumber = 0;
+
+}  // namespace rvk::engine

@@ -1,0 +1,134 @@
+// The statement interpreter: the main loop, one statement, compound lines and run-time statements.
+#include "lang/engine/engine.h"
+#include "lang/reader/brackets.h"
+#include "lang/reader/particles.h"
+#include "lang/reader/statement_reader.h"
+
+namespace rvk::engine {
+
+void Engine::RunStatements(ProgramUnit& unit) {
+  // Procedure definitions, from their header to the next "終わり", are skipped by the main program.
+  bool executing = true;
+  for (size_t i = 0; i < unit.Statements.size();) {
+    CurrentIndex = static_cast<int32_t>(i);
+    Statement& statement = unit.Statements[i];
+    if (statement.Kind == StatementKind::ProcedureHeaderStmt) executing = false;
+    if (executing) ExecuteStatement(statement);
+    if (statement.Kind == StatementKind::EndStmt) executing = true;
+    JumpPending = false;
+    i = static_cast<size_t>(CurrentIndex) + 1;
+    if (StopPending()) break;
+  }
+}
+
+void Engine::ExecuteStatement(Statement& statement) {
+  if (statement.Text.empty()) return;
+  try {
+    switch (statement.Kind) {
+      case StatementKind::CommandStmt:
+        ExecuteCommand(statement);
+        break;
+      case StatementKind::VariableAssignStmt:
+      case StatementKind::PropertyAssignStmt:  // no object property is known yet, so the name is a variable
+        StoreVariable(statement.Verb, EvaluatePhrase(statement.Operand));
+        break;
+      case StatementKind::SettingAssignStmt:
+        if (const auto* handler = std::get_if<SettingHandler>(&statement.Handler->FuncPnt)) {
+          (*handler)(statement, *this);
+        } else {
+          ReportNotAvailable(statement.Verb);
+        }
+        break;
+      case StatementKind::IfStmt:
+        ReportNotAvailable(u"もし");
+        break;
+      case StatementKind::CompoundStmt:
+        ExecuteCompound(statement);
+        break;
+      case StatementKind::ProcedureCallStmt:
+        CallProcedure(statement.Text, {}, kAsCommand, &statement);
+        break;
+      case StatementKind::ProcedureCallArgsStmt:
+        CallProcedure(statement.Verb, statement.Text, kAsCommand, &statement);
+        break;
+      case StatementKind::ProcedureHeaderStmt:
+      case StatementKind::EndStmt:
+      case StatementKind::LabelStmt:
+        break;
+    }
+  } catch (const RuntimeFailure&) {
+    // The handler ends; the program goes on with the next statement.
+  }
+}
+
+void Engine::ExecuteCommand(Statement& statement) {
+  const Statement* previous = CurrentStatement;
+  CurrentStatement = &statement;
+  struct Restore {
+    Engine& engine;
+    const Statement* previous;
+    ~Restore() { engine.CurrentStatement = previous; }
+  } restore{*this, previous};
+
+  if (!statement.Handler) {
+    const xxCmdData* command = registries_.Commands.Find(statement.Verb);
+    if (!command) {
+      Answer.clear();
+      if (CallProcedure(statement.Text, {}, kAsCommand, &statement) != 0) {
+        statement.Kind = StatementKind::ProcedureCallStmt;
+        return;
+      }
+      if (CallProcedure(statement.Verb, statement.Text, kAsCommand, &statement) != 0) {
+        statement.Kind = StatementKind::ProcedureCallArgsStmt;
+        return;
+      }
+      command = registries_.Commands.FindInside(statement.Verb);
+    }
+    if (!command) {
+      if (statement.Verb == u"\r") return;
+      ReportError(1, kInformationIcon, statement.Verb.empty() ? statement.Text : statement.Verb);
+      return;
+    }
+    statement.Handler = command;
+    std::vector<Text> particles = command->Joshi;
+    reader::SplitParticles(statement, particles);
+  }
+  if (const auto* handler = std::get_if<CommandHandler>(&statement.Handler->FuncPnt)) {
+    (*handler)(statement, Context);
+  } else {
+    ReportNotAvailable(statement.Handler->Name);
+  }
+}
+
+void Engine::ExecuteCompound(Statement& statement) {
+  // The parts run from left to right: the left part of the last "。" is itself a compound line.
+  TextView rest = statement.Text;
+  for (;;) {
+    const size_t at = reader::FindLastOutside(rest, u"。", reader::kParticlePairs);
+    if (at == TextView::npos) {
+      RunComnd(Text(rest));
+      return;
+    }
+    const TextView left = rest.substr(0, at);
+    if (left.find(u"なら") != TextView::npos) return;  // conditional lines are the conditional's own
+    RunComnd(Text(left));
+    rest = rest.substr(at + 1);
+    if (StopRequested || LeaveProcedure) return;
+  }
+}
+
+void Engine::RunComnd(const Text& text) {
+  if (callDepth_ >= kMaxCallDepth) {
+    ReportErrorText(u"命令の入れ子が深すぎます。\\n%1", 0, kStopIcon, text);
+    throw RuntimeFailure{u"nesting too deep"};
+  }
+  ++callDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{callDepth_};
+  Statement statement = reader::ClassifyLine(reader::TrimSpaces(text), registries_.Settings);
+  ExecuteStatement(statement);
+}
+
+}  // namespace rvk::engine

@@ -1,0 +1,181 @@
+// Calling user procedures: binding their parameters, running their bodies, writing "!" parameters back.
+#include <optional>
+
+#include "lang/engine/binding.h"
+#include "lang/engine/engine.h"
+#include "lang/reader/brackets.h"
+#include "lang/reader/particles.h"
+
+namespace rvk::engine {
+
+namespace {
+
+struct Parameter {
+  Text name;
+  Text particle;  // "" for a positional parameter
+  bool bracketed = false;
+};
+
+std::vector<Parameter> ReadParameters(TextView list) {
+  std::vector<Parameter> parameters;
+  if (reader::TrimSpaces(list).empty()) return parameters;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = list.find(u',', start);
+    const TextView item = reader::TrimSpaces(list.substr(start, comma == TextView::npos ? TextView::npos
+                                                                                      : comma - start));
+    Parameter parameter;
+    const size_t close = item.find(u'］');
+    if (item.starts_with(u"［") && close != TextView::npos) {
+      parameter.bracketed = true;
+      parameter.name = Text(item.substr(1, close - 1));
+      parameter.particle = reader::Trimmed(item.substr(close + 1));
+    } else {
+      parameter.name = Text(item);
+    }
+    parameters.push_back(std::move(parameter));
+    if (comma == TextView::npos) break;
+    start = comma + 1;
+  }
+  return parameters;
+}
+
+// Cuts a value at its first NUL, as texts coming back from native code may carry one.
+TextView UpToNul(TextView value) { return value.substr(0, value.find(u'\0')); }
+
+TextView WithoutOneQuotePair(TextView phrase) {
+  if (phrase.size() >= 2 && phrase.front() == u'「' && phrase.back() == u'」') {
+    return phrase.substr(1, phrase.size() - 2);
+  }
+  return phrase;
+}
+
+}  // namespace
+
+int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode mode, Statement* statement) {
+  const xxCmdData* procedure = Procedures.Find(name);
+  if (!procedure) return 0;
+  if (callDepth_ >= kMaxCallDepth) {
+    ReportErrorText(u"手順の呼び出しが深すぎます。\\n%1", 0, kStopIcon, procedure->Name);
+    StopRequested = true;
+    return -1;
+  }
+
+  const std::vector<Parameter> parameters = ReadParameters(procedure->Value);
+  bool positional = false;
+  for (const Parameter& parameter : parameters) {
+    if (!parameter.particle.empty()) continue;
+    if (parameter.bracketed && positional) {
+      ReportErrorText(u"手順の（ ）で囲まれた必要な情報の指定が正しくありません。", 99, kWarningIcon);
+      return -1;
+    }
+    positional = true;
+  }
+
+  if (parameters.empty() && mode == kAsFunction && !reader::TrimSpaces(argumentText).empty()) {
+    ReportErrorText(u"オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル関数に情報を指定したい場合は、"
+                    u"手順名の後に（ ）を使って必要な情報を指定してください。",
+                    48, kWarningIcon, procedure->Name);
+    return -1;
+  }
+
+  // Phrases per parameter; a parameter without a phrase (positional, too few arguments) stays undefined.
+  std::vector<std::optional<Text>> phrases(parameters.size());
+  if (positional) {
+    const Text& text = (mode == kAsCommand && statement) ? statement->Operand : argumentText;
+    if (!reader::TrimSpaces(text).empty()) {
+      const std::vector<Text> arguments = SplitPositional(text);
+      for (size_t i = 0; i < parameters.size() && i < arguments.size(); ++i) phrases[i] = arguments[i];
+    }
+  } else if (!parameters.empty()) {
+    std::vector<Text> particles;
+    for (const Parameter& parameter : parameters) particles.push_back(parameter.particle);
+    std::vector<Text> bound;
+    if (mode == kAsCommand && statement) {
+      reader::SplitParticles(*statement, particles);
+      bound = statement->Args;
+    } else {
+      // Called from an expression: bind the argument text to the parameters' own particles.
+      xxCmdData binder;
+      binder.Joshi = particles;
+      binder.Flags = static_cast<int16_t>(particles.size() - 1);
+      bound = BindCallArguments(argumentText, binder);
+    }
+    for (size_t i = 0; i < parameters.size(); ++i) phrases[i] = i < bound.size() ? bound[i] : Text();
+  }
+
+  // Arguments are evaluated in the caller's scope, before the procedure's own variables exist.
+  VariableTable locals;
+  std::vector<Text> callerNames(parameters.size());
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (!phrases[i]) continue;
+    const Text& phrase = *phrases[i];
+    if (const Text* variable = FindVariable(phrase)) {
+      locals.Set(parameters[i].name, *variable);
+      callerNames[i] = phrase;
+    } else {
+      locals.Set(parameters[i].name, EvaluatePhrase(phrase));
+    }
+  }
+
+  VariableTable* callerLocals = Locals;
+  Locals = parameters.empty() ? nullptr : &locals;
+  Answer.clear();
+  ++callDepth_;
+  try {
+    RunProcedureBody(*procedure);
+  } catch (...) {
+    --callDepth_;
+    Locals = callerLocals;
+    throw;
+  }
+  --callDepth_;
+  Locals = callerLocals;
+
+  if (procedure->Name.starts_with(u"!")) {
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      if (callerNames[i].empty()) continue;
+      const Text* finalValue = locals.Find(parameters[i].name);
+      if (!finalValue) continue;
+      const TextView value = UpToNul(*finalValue);
+      if (value != WithoutOneQuotePair(callerNames[i])) StoreVariable(callerNames[i], Text(value));
+    }
+  }
+  return -1;
+}
+
+void Engine::RunProcedureBody(const xxCmdData& procedure) {
+  const int32_t savedIndex = CurrentIndex;
+  const int32_t savedUnit = CurrentUnit;
+  const int savedMode = LastError.mode;
+  CallerIndex = CurrentIndex;
+  CurrentUnit = procedure.Num;
+  const ProgramUnit& unit = Context.Units[static_cast<size_t>(procedure.Num)];
+  for (size_t position = static_cast<size_t>(std::get<int32_t>(procedure.FuncPnt)); position < unit.Statements.size();
+       ++position) {
+    if (StopPending() || LeaveProcedure) break;
+    Statement& statement = Context.Units[static_cast<size_t>(procedure.Num)].Statements[position];
+    if (statement.Kind == StatementKind::EndStmt) break;
+    CurrentIndex = static_cast<int32_t>(position);
+    ExecuteStatement(statement);
+    if (JumpPending) {
+      JumpPending = false;
+      position = static_cast<size_t>(CurrentIndex);
+    }
+  }
+  LeaveProcedure = false;
+  if (!StopRequested) {
+    CurrentIndex = savedIndex;
+    CurrentUnit = savedUnit;
+  }
+  LastError.mode = savedMode;
+}
+
+int Engine::RunEventProcedure(const Text& name) {
+  const xxCmdData* procedure = Procedures.Find(name);
+  if (!procedure) return 0;
+  RunProcedureBody(*procedure);
+  return -1;
+}
+
+}  // namespace rvk::engine

@@ -1,0 +1,69 @@
+#include "lang/reader/particles.h"
+
+#include "lang/reader/brackets.h"
+
+namespace rvk::reader {
+
+std::vector<Text> SplitAtMarks(TextView marked) {
+  std::vector<Text> parts;
+  size_t start = 0;
+  for (size_t at = marked.find(kMark); at != TextView::npos; at = marked.find(kMark, start)) {
+    parts.emplace_back(marked.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.emplace_back(marked.substr(start));
+  return parts;
+}
+
+namespace {
+
+// Marks the last unmarked occurrence of `particle` (preferring one followed by "、", which is dropped).
+void MarkParticle(Text& work, TextView particle) {
+  Text withComma(particle);
+  withComma += u'、';
+  size_t at = FindLastOutside(work, withComma, kParticlePairs);
+  if (at == TextView::npos) at = FindLastOutside(work, particle, kParticlePairs);
+  if (at == TextView::npos) return;
+  if (at > 0 && work[at - 1] == kMark) return;  // already marked by an earlier split
+  size_t length = particle.size();
+  if (at + length < work.size() && work[at + length] == u'、') ++length;
+  Text marked;
+  marked.reserve(particle.size() + 2);
+  marked += kMark;
+  marked += particle;
+  marked += kMark;
+  work.replace(at, length, marked);
+}
+
+}  // namespace
+
+std::vector<Text> SplitParticles(engine::Statement& statement, std::vector<Text>& particles) {
+  Text work = statement.MarkedText;
+  std::vector<Text> slots(particles.size());
+  for (const Text& particle : particles) {
+    if (!particle.empty()) MarkParticle(work, particle);
+  }
+  statement.MarkedText = work;
+
+  std::vector<Text> parts = SplitAtMarks(work);
+  for (auto& entry : particles) {
+    if (entry == u"に") entry = u"へ";
+  }
+  for (size_t k = 1; k + 1 < parts.size(); k += 2) {
+    Text phrase = Trimmed(parts[k - 1]);
+    if (parts[k] == u"に") parts[k] = u"へ";
+    if (parts[k] == u"を") {
+      statement.Operand = phrase;
+    } else if (parts[k] == u"へ") {
+      statement.Target = phrase;
+    }
+    for (size_t e = 0; e < particles.size(); ++e) {
+      if (particles[e] == parts[k]) slots[e] = phrase;
+    }
+  }
+  statement.Verb = parts.back();
+  statement.Args = std::move(slots);
+  return parts;
+}
+
+}  // namespace rvk::reader

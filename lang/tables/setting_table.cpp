@@ -1,0 +1,35 @@
+// The setting table, in registration order.
+#include "lang/engine/display.h"
+#include "lang/engine/run_info.h"
+#include "lang/tables/tables.h"
+
+namespace rvk::tables {
+
+using namespace engine;
+
+std::span<const SettingRow> SettingTable() {
+  static const SettingRow kRows[] = {
+    {u"色,いろ", u"", 0, nullptr},
+    {u"形,かたち", u"", 0, nullptr},
+    {u"背景,はいけい", u"", 0, nullptr},
+    {u"タイトル", u"", 0, display::TitleSetting},
+    {u"位置,いち", u"", 0, nullptr},
+    {u"場所,ばしょ", u"", 0, nullptr},
+    {u"向き,むき", u"", 0, nullptr},
+    {u"太さ,ふとさ", u"", 0, nullptr},
+    {u"エラー", u"", 0, nullptr},
+    {u"処理状況", u"", 0, nullptr},
+    {u"マウスカーソル", u"", 0, nullptr},
+    {u"作業フォルダ", u"", 0, nullptr},
+    {u"音色,ねいろ,おんしょく", u"", 0, nullptr},
+    {u"テンポ", u"", 0, nullptr},
+    {u"JPEGプログレッシブ", u"", 0, nullptr},
+    {u"JPEG圧縮率", u"", 0, nullptr},
+    {u"起動時設定", u"", 0, run_info::CommandLineSetting},
+    {u"設定ファイル", u"", 0, nullptr},
+    {u"ここだけの変数", u"", 0, nullptr},
+  };
+  return kRows;
+}
+
+}  // namespace rvk::tables

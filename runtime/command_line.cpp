@@ -1,0 +1,88 @@
+#include "runtime/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace rvk::runtime {
+
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  size_t i = 0;
+  for (; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") {
+      ++i;
+      break;
+    }
+    if (argument.size() < 2 || argument[0] != '-') break;
+    if (argument == "--help" || argument == "-h") {
+      line.help = true;
+    } else if (argument == "--version") {
+      line.version = true;
+    } else if (argument == "--console") {
+      line.display = DisplayMode::kConsole;
+    } else if (argument == "--gui") {
+      line.display = DisplayMode::kGui;
+    } else if (argument == "--dialogs=console") {
+      line.consoleDialogs = true;
+    } else if (argument == "--strict") {
+      line.strict = true;
+    } else {
+      line.error = "unknown option: " + argument;
+      return line;
+    }
+  }
+  if (i < arguments.size() && Lower(arguments[i]) == "/run") {
+    if (i + 1 >= arguments.size()) {
+      line.error = "/run needs a program file";
+      return line;
+    }
+    ++i;
+  }
+  if (i < arguments.size()) {
+    line.programFile = arguments[i];
+    line.programArguments.assign(arguments.begin() + static_cast<long>(i) + 1, arguments.end());
+  }
+  return line;
+}
+
+std::string JoinProgramArguments(const std::vector<std::string>& arguments) {
+  std::string joined;
+  for (const std::string& argument : arguments) {
+    if (!joined.empty()) joined += ' ';
+    const bool quote = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+    joined += quote ? "\"" + argument + "\"" : argument;
+  }
+  return joined;
+}
+
+std::string UsageText() {
+  return "Usage: rvkrun [options] PROGRAM.rvk [arguments...]\n"
+         "       rvkrun /run PROGRAM.rvk [arguments...]\n"
+         "\n"
+         "Runs a Ruvaki program. Without a program file, asks for one.\n"
+         "\n"
+         "Options:\n"
+         "  --console          run in the terminal: messages on standard output, errors on standard error,\n"
+         "                     answers read from standard input\n"
+         "  --gui              use windows and real message boxes (needs a display)\n"
+         "  --dialogs=console  keep message and input boxes on the terminal while windows are real\n"
+         "  --strict           end the run at the first reported error (exit code 1)\n"
+         "  --version          print the version and exit\n"
+         "  --help             print this help and exit\n"
+         "\n"
+         "Without --console or --gui, a display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) means GUI mode.\n"
+         "\n"
+         "Exit codes: 0 normal end, 1 ended at an error, 2 usage error or unreadable program file.\n";
+}
+
+}  // namespace rvk::runtime

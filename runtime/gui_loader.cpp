@@ -1,0 +1,81 @@
+#include "runtime/gui_loader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "lang/text/utf.h"
+
+namespace rvk::runtime {
+namespace {
+
+// The module is installed beside rvkrun; a copy found through the search path is only the fallback.
+std::string ModulePath() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path beside = exe.parent_path() / gui::kGuiModuleFileName;
+    if (std::filesystem::exists(beside, error)) return beside.string();
+  }
+  return gui::kGuiModuleFileName;
+}
+
+Text LinkerError() {
+  const char* message = dlerror();
+  return text::FromUtf8(message != nullptr ? message : "unknown error");
+}
+
+}  // namespace
+
+GuiModuleLoader::GuiModuleLoader(std::string path) : path_(std::move(path)) {}
+
+gui::GuiModule* GuiModuleLoader::Load() {
+  if (tried_) return module_;
+  tried_ = true;
+
+  const std::string path = path_.empty() ? ModulePath() : path_;
+  // Never closed: Qt cannot be unloaded while the process lives.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    reason_ = LinkerError();
+    return nullptr;
+  }
+  auto* entry = reinterpret_cast<gui::GuiModuleEntry>(dlsym(handle, gui::kGuiModuleEntryName));
+  if (entry == nullptr) {
+    reason_ = LinkerError();
+    return nullptr;
+  }
+  module_ = entry();
+  if (module_ == nullptr) reason_ = u"no display";
+  return module_;
+}
+
+engine::Dialogs& LazyGuiDialogs::Loaded() {
+  gui::GuiModule* module = loader_.Load();
+  if (module == nullptr) throw engine::DialogUnavailable{loader_.FailureReason()};
+  return module->GetDialogs();
+}
+
+int LazyGuiDialogs::MessageBox(const Text& message, int style, const Text& caption) {
+  return Loaded().MessageBox(message, style, caption);
+}
+
+int LazyGuiDialogs::ErrorBox(const Text& message, int style, const Text& caption) {
+  return Loaded().ErrorBox(message, style, caption);
+}
+
+std::optional<Text> LazyGuiDialogs::InputBox(const Text& prompt, const Text& caption, const Text& defaultText) {
+  return Loaded().InputBox(prompt, caption, defaultText);
+}
+
+std::optional<Text> LazyGuiDialogs::ChooseFileToOpen(const Text& title, const Text& filter) {
+  return Loaded().ChooseFileToOpen(title, filter);
+}
+
+void LazyGuiEventPump::ProcessPendingEvents() {
+  if (loader_.IsLoaded()) loader_.Load()->GetEventPump().ProcessPendingEvents();
+}
+
+}  // namespace rvk::runtime

@@ -1,0 +1,64 @@
+// Loads the Qt GUI module (librvkgui.so) the first time a program needs a box, so that console programs never
+// load the toolkit.
+//
+// One GuiModuleLoader is shared by LazyGuiDialogs and LazyGuiEventPump. The dialogs load the module when a box is
+// first asked for; the event pump never loads it (pumping events is no reason to start Qt) and does nothing until
+// something else has. Nothing here includes Qt.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "gui/gui_module.h"
+#include "lang/engine/dialogs.h"
+#include "lang/engine/event_pump.h"
+#include "lang/text/text.h"
+
+namespace rvk::runtime {
+
+class GuiModuleLoader {
+ public:
+  // `path` names the module file. Empty: librvkgui.so beside the running executable, else wherever the dynamic
+  // linker finds it.
+  explicit GuiModuleLoader(std::string path = {});
+
+  // The module, loaded on the first call. Null when it cannot be loaded or no display can be opened; the first
+  // answer stands for the rest of the run.
+  gui::GuiModule* Load();
+  bool IsLoaded() const { return module_ != nullptr; }
+  // Why Load returned null: the dynamic linker's message, or "no display".
+  const Text& FailureReason() const { return reason_; }
+
+ private:
+  std::string path_;
+  bool tried_ = false;
+  gui::GuiModule* module_ = nullptr;
+  Text reason_;
+};
+
+// Throws engine::DialogUnavailable with the loader's reason when the module cannot be had.
+class LazyGuiDialogs final : public engine::Dialogs {
+ public:
+  explicit LazyGuiDialogs(GuiModuleLoader& loader) : loader_(loader) {}
+
+  int MessageBox(const Text& message, int style, const Text& caption) override;
+  int ErrorBox(const Text& message, int style, const Text& caption) override;
+  std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
+  std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
+
+ private:
+  engine::Dialogs& Loaded();
+
+  GuiModuleLoader& loader_;
+};
+
+class LazyGuiEventPump final : public engine::EventPump {
+ public:
+  explicit LazyGuiEventPump(GuiModuleLoader& loader) : loader_(loader) {}
+  void ProcessPendingEvents() override;
+
+ private:
+  GuiModuleLoader& loader_;
+};
+
+}  // namespace rvk::runtime

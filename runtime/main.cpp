@@ -1,0 +1,95 @@
+// rvkrun: runs a Ruvaki program in a terminal or on a desktop.
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include "lang/engine/console_dialogs.h"
+#include "lang/engine/engine.h"
+#include "lang/engine/run_info.h"
+#include "lang/text/utf.h"
+#include "runtime/command_line.h"
+#include "runtime/fallback_dialogs.h"
+#include "runtime/gui_loader.h"
+
+namespace {
+
+using rvk::Text;
+using namespace rvk;
+
+constexpr int kUsageError = 2;
+
+bool DisplayAvailable() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+void OnStopSignal(int signal) { engine::Engine::RequestStopFromSignal(signal); }
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a read waiting for an answer returns, so the stop is seen; a second signal ends the process.
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// The script runner without a file asks for one: a file dialog on a desktop, a prompt on the terminal.
+std::optional<Text> AskForProgramFile(engine::Dialogs& dialogs) {
+  try {
+    return dialogs.ChooseFileToOpen(u"Ruvakiプログラムを指定して実行", u"Ruvakiファイル|*.rvk|");
+  } catch (const engine::DialogUnavailable&) {
+    std::optional<Text> typed = dialogs.InputBox(u"Ruvakiプログラムファイル名を入力してください。", u"Ruvaki", {});
+    if (typed && typed->empty()) return std::nullopt;
+    return typed;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const runtime::CommandLine line = runtime::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::cerr << "rvkrun: " << line.error << "\n\n" << runtime::UsageText();
+    return kUsageError;
+  }
+  if (line.help) {
+    std::cout << runtime::UsageText();
+    return 0;
+  }
+  if (line.version) {
+    std::cout << "rvkrun " << text::ToUtf8(engine::run_info::VersionText()) << "\n";
+    return 0;
+  }
+
+  const bool gui = line.display == runtime::DisplayMode::kGui ||
+                   (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
+  engine::ConsoleDialogs console(std::cin, std::cout, std::cerr);
+  runtime::GuiModuleLoader loader;
+  runtime::LazyGuiDialogs guiDialogs(loader);
+  runtime::LazyGuiEventPump guiPump(loader);
+  engine::HeadlessEventPump headlessPump;
+  runtime::FallbackDialogs dialogs(guiDialogs, console, std::cerr);
+  engine::Dialogs& chosenDialogs = (gui && !line.consoleDialogs) ? static_cast<engine::Dialogs&>(dialogs) : console;
+  engine::EventPump& pump = gui ? static_cast<engine::EventPump&>(guiPump) : headlessPump;
+
+  engine::Engine engine(chosenDialogs, pump, engine::EngineOptions{.strict = line.strict});
+  InstallStopSignals();
+
+  Text programFile;
+  if (line.programFile) {
+    programFile = text::FromUtf8(*line.programFile);
+  } else {
+    const std::optional<Text> chosen = AskForProgramFile(chosenDialogs);
+    if (!chosen) return 0;
+    programFile = *chosen;
+  }
+  engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
+  if (!engine.RunFile(programFile, false)) {
+    std::cerr << "rvkrun: cannot read the program file: " << text::ToUtf8(programFile) << "\n";
+    return kUsageError;
+  }
+  if (const int signal = engine::Engine::StopSignal()) return 128 + signal;
+  return engine.ExitStatus();
+}
