@@ -5,8 +5,12 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <dlfcn.h>
+
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "gui/qt/qt_dialogs.h"
@@ -36,9 +40,33 @@ bool IsSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// Qt's xcb platform aborts the whole process when it cannot open the display, so without any sign of a display
-// we refuse before trying.
-bool DisplayNamed() { return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+// Whether the X server named by DISPLAY answers, asked through libxcb (which Qt's xcb platform loads anyway).
+// True when libxcb is missing: Qt's own attempt then says what is wrong.
+bool XServerAnswers() {
+  void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (xcb == nullptr) return true;
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+  auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+  auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+  if (connect == nullptr || hasError == nullptr || disconnect == nullptr) return true;
+  void* connection = connect(nullptr, nullptr);
+  const bool answers = hasError(connection) == 0;
+  disconnect(connection);
+  return answers;
+}
+
+// Qt's xcb platform aborts the whole process when it cannot open the display, so we refuse before trying when
+// nothing names a display, or when only an X display is named and its server does not answer (a stale DISPLAY).
+bool DisplayAvailable() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const bool xcbPlatform = platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0;
+  if (!xcbPlatform) return true;
+  if (IsSet("WAYLAND_DISPLAY")) return true;
+  return IsSet("DISPLAY") && XServerAnswers();
+}
 
 void CreateApplication() {
   // QApplication keeps pointers to these for its whole life.
@@ -65,7 +93,7 @@ void CreateApplication() {
 
 GuiModule* OpenModule() {
   if (QCoreApplication::instance() == nullptr) {
-    if (!DisplayNamed()) return nullptr;
+    if (!DisplayAvailable()) return nullptr;
     CreateApplication();
   }
   // A host that made its own application object (the GUI tests) shares it, but widgets need a QApplication.

@@ -3,6 +3,7 @@
 #include "lang/engine/binding.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
+#include "lang/engine/vocabulary.h"
 #include "lang/reader/brackets.h"
 #include "lang/text/utf.h"
 
@@ -10,17 +11,8 @@ namespace rvk::engine::display {
 
 namespace {
 
-// The message-box style words. A style phrase joins them (and numbers) with "+".
-struct StyleWord {
-  TextView word;
-  int value;
-};
-constexpr StyleWord kStyleWords[] = {
-    {u"情報", kInformationIcon}, {u"警告", kWarningIcon}, {u"質問", kQuestionIcon}, {u"禁止", kStopIcon},
-    {u"はいといいえ", kYesNo},    {u"ＯＫとキャンセル", kOkCancel}, {u"はいといいえとキャンセル", kYesNoCancel},
-};
-
-// The style number of a phrase such as 警告＋はいといいえ; 0 (an OK box without icon) when it names nothing.
+// The style number of a phrase such as 警告＋はいといいえ, the words being those of the message-box style
+// vocabulary; 0 (an OK box without icon) when it names nothing.
 int ReadStyle(Engine& engine, TextView phrase) {
   int style = 0;
   Text rest = reader::Trimmed(phrase);
@@ -32,9 +24,9 @@ int ReadStyle(Engine& engine, TextView phrase) {
     const size_t plus = rest.find(u'+', start);
     const Text term = reader::Trimmed(TextView(rest).substr(start, plus == Text::npos ? Text::npos : plus - start));
     bool known = false;
-    for (const StyleWord& word : kStyleWords) {
-      if (term == word.word) {
-        style += word.value;
+    for (const VocabularyEntry& word : VocabularyEntries(kMessageBoxStyles)) {
+      if (term == word.name) {
+        style += VocabularyNumber(word.value);
         known = true;
       }
     }

@@ -74,7 +74,10 @@ void Engine::ResetInterpreter() {
   LastError = ErrorRecord{};
   Globals.Clear();
   Locals = nullptr;
+  mainLocals_.Clear();
+  LocalHome = &mainLocals_;
   Procedures.Clear();
+  arithmetic_.Clear();
   CurrentIndex = 0;
   CurrentUnit = 0;
   std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -115,21 +118,6 @@ void Engine::BuildProcedures(const ProgramUnit& unit, int unitIndex) {
     procedure.FuncPnt = static_cast<int32_t>(i + 1);
     procedure.Num = static_cast<int16_t>(unitIndex);
     Procedures.Add(std::move(procedure));
-  }
-}
-
-const Text* Engine::FindVariable(TextView name) const {
-  if (Locals) {
-    if (const Text* local = Locals->Find(name)) return local;
-  }
-  return Globals.Find(name);
-}
-
-void Engine::StoreVariable(TextView name, Text value) {
-  if (Locals && Locals->Contains(name)) {
-    Locals->Set(name, std::move(value));
-  } else {
-    Globals.Set(name, std::move(value));
   }
 }
 

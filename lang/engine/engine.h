@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "lang/engine/arithmetic.h"
 #include "lang/engine/dialogs.h"
 #include "lang/engine/errors.h"
 #include "lang/engine/event_pump.h"
@@ -31,7 +33,9 @@ struct ProgramContext {
 // on with the next statement, as if the statement had run.
 struct RuntimeFailure {
   Text description;
+  bool overflow = false;  // a number too large for the operation: reported when it ends a function
 };
+
 
 // How the program reached the runtime; the values are the ones 実行形式 reports on.
 enum RunModes : int32_t { kHostedRun = 0, kEditorRun = 1, kProgramFileRun = 2, kPackagedRun = 3 };
@@ -66,7 +70,16 @@ class Engine {
 
   // Phrases and functions.
   Text EvaluatePhrase(TextView phrase);
+  // ToNumber of the phrase's value.
+  double EvaluateNumber(TextView phrase);
+  // An arithmetic expression, compiled once per distinct text and run from the cache afterwards.
+  double EvaluateArithmetic(TextView expression);
+  // Evaluates a phrase with the name=value pairs of a vocabulary as extra names (情報＋はいといいえ → 68).
+  Text EvaluateWithVocabulary(const std::vector<std::pair<Text, Text>>& vocabulary, TextView phrase);
   Text CallFunction(const Text& name, const Text& argumentText, bool& notFound);
+  // A variable's value, or one element of it when `indexText` is not empty; `notFound` when there is no such
+  // variable.
+  Text ReadVariable(TextView name, bool& notFound, TextView indexText);
 
   // Errors. Both return the button the user pressed (kOk when nothing was shown).
   int ReportError(int number, int icon, const Text& word = {}, const Text& extra = {}, int line = -1);
@@ -82,7 +95,11 @@ class Engine {
 
   // Variables as statements see them: the running procedure's parameters first, then the globals.
   const Text* FindVariable(TextView name) const;
-  void StoreVariable(TextView name, Text value);
+  // Stores into a variable, or into one element of it when `target` carries an index in （ ） or ( ):
+  // 名前（2）, 表（1,3）, 辞書（「鍵」） (variable_access.cpp).
+  void StoreVariable(TextView target, Text value);
+  // The local table, made empty when there is none (ここだけの変数).
+  VariableTable& MakeLocals();
 
   void RequestStop() { StopRequested = true; }
   // Safe to call from a signal handler: the running loops see it before their next statement.
@@ -118,7 +135,10 @@ class Engine {
   ProgramContext Context;
   ProcedureTable Procedures;
   VariableTable Globals;
-  VariableTable* Locals = nullptr;  // the running procedure's parameters; null outside a procedure
+  // The local table: the running procedure's parameters and the names ここだけの変数 made; null when there is none.
+  VariableTable* Locals = nullptr;
+  // Where MakeLocals makes the local table: the running procedure call's own, or the main program's.
+  VariableTable* LocalHome = &mainLocals_;
   ErrorRecord LastError;
 
  private:
@@ -126,14 +146,36 @@ class Engine {
   void ExecuteCommand(Statement& statement);
   void ExecuteCompound(Statement& statement);
   int ShowError(Text message, int icon, const Text& word, const Text& extra, int line, int number);
+  int ShowErrorBox(const Text& message, int style);
+  void RunErrorProcedure();
 
   const Registries& registries_;
+  ArithmeticCache arithmetic_;
+  const std::vector<std::pair<Text, Text>>* vocabularyScope_ = nullptr;
   Dialogs* dialogs_;
   EventPump* pump_;
   EngineOptions options_;
   bool endedAtError_ = false;
   int callDepth_ = 0;
+  bool inErrorProcedure_ = false;  // an error inside the error procedure is shown, not handed to it again
+  Text failureInProgress_;         // what "%d" says in a message; set through FailureScope
+  friend class FailureScope;
+  VariableTable mainLocals_;
   static inline volatile std::sig_atomic_t signalledStop_ = 0;
+};
+
+// A handler that caught a failure and reports it: while the scope lives, "%d" in a message is the failure's
+// description.
+class FailureScope {
+ public:
+  FailureScope(Engine& engine, Text description);
+  ~FailureScope();
+  FailureScope(const FailureScope&) = delete;
+  FailureScope& operator=(const FailureScope&) = delete;
+
+ private:
+  Engine& engine_;
+  Text previous_;
 };
 
 }  // namespace rvk::engine

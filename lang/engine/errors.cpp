@@ -1,3 +1,4 @@
+// The one reporting routine every error goes through, and what the setting エラー makes of an error.
 #include "lang/engine/engine.h"
 #include "lang/tables/messages.h"
 #include "lang/text/utf.h"
@@ -6,17 +7,32 @@ namespace rvk::engine {
 
 namespace {
 
-void ReplaceAll(Text& text, TextView from, TextView to) {
-  for (size_t at = text.find(from); at != Text::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 Text NumberText(long n) { return text::FromAscii(std::to_string(n)); }
 
 Text FileNamePart(const Text& path) {
   const size_t slash = path.find_last_of(u"/\\");
   return slash == Text::npos ? path : path.substr(slash + 1);
+}
+
+// One pass over the stored text, so that a word holding "%d" or "\n" is shown as it is.
+Text FillPlaceholders(TextView stored, const Text& word, const Text& failure) {
+  Text filled;
+  filled.reserve(stored.size() + word.size());
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const char16_t next = i + 1 < stored.size() ? stored[i + 1] : u'\0';
+    if (stored[i] == u'\\' && next == u'n') {
+      filled += kLineBreak;
+    } else if (stored[i] == u'%' && next == u'1') {
+      filled += word;
+    } else if (stored[i] == u'%' && next == u'd') {
+      filled += failure;
+    } else {
+      filled += stored[i];
+      continue;
+    }
+    ++i;
+  }
+  return filled;
 }
 
 }  // namespace
@@ -37,9 +53,7 @@ void Engine::ReportNotAvailable(const Text& name) {
 int Engine::ShowError(Text message, int icon, const Text& word, const Text& extra, int line, int number) {
   if (RunState == 3) return kOk;
   LastError.number = number;
-  ReplaceAll(message, u"\\n", kLineBreak);
-  ReplaceAll(message, u"%1", word);
-  ReplaceAll(message, u"%d", u"");
+  message = FillPlaceholders(message, word, failureInProgress_);
   if (RunMode != kPackagedRun) {
     Text suffix = u"［";
     if (line == -1) {
@@ -62,11 +76,34 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
   LastError.message = message;
   if (RunState == 0 && StopRequested) return kOk;
 
-  int style = icon;
-  if (LastError.mode == kShowErrors) {
-    LastError.word = extra.empty() ? word : extra;
-    style = icon + kOkCancel;
+  switch (LastError.mode) {
+    case kIgnoreErrors:
+      // Recorded above for エラー番号 and friends; nothing is shown, so a --strict run goes on too.
+      return kOk;
+    case kReportErrors:
+      // Only a hosting editor receives reports. There is no host link in this build, so a hosted run shows the
+      // error rather than lose it.
+      if (RunMode != kEditorRun) return kOk;
+      return ShowErrorBox(message, icon);
+    case kContinueOnErrors:
+      return ShowErrorBox(message, icon);
+    case kErrorProcedure:
+      if (inErrorProcedure_) return ShowErrorBox(message, icon);
+      if (!Procedures.Find(LastError.procedure)) {
+        return ShowErrorBox(message + Text(kLineBreak) +
+                                FillPlaceholders(kMissingErrorProcedureNote, LastError.procedure, {}),
+                            icon);
+      }
+      RunErrorProcedure();
+      return kOk;
+    default:
+      LastError.word = extra.empty() ? word : extra;
+      return ShowErrorBox(message, icon + kOkCancel);
   }
+}
+
+int Engine::ShowErrorBox(const Text& message, int style) {
+  // A hosting editor with its own error display would be asked here; this build has no host link.
   int answer = kOk;
   try {
     answer = dialogs_->ErrorBox(message, style, Title);
@@ -84,5 +121,22 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
   }
   return answer;
 }
+
+void Engine::RunErrorProcedure() {
+  // The procedure runs beside the statement that failed: the value that statement is building stays put.
+  const Text savedAnswer = Answer;
+  inErrorProcedure_ = true;
+  struct Leave {
+    Engine& engine;
+    ~Leave() { engine.inErrorProcedure_ = false; }
+  } leave{*this};
+  CallProcedure(LastError.procedure, {}, kAsCommand, nullptr);
+  Answer = savedAnswer;
+}
+
+FailureScope::FailureScope(Engine& engine, Text description)
+    : engine_(engine), previous_(std::exchange(engine.failureInProgress_, std::move(description))) {}
+
+FailureScope::~FailureScope() { engine_.failureInProgress_ = std::move(previous_); }
 
 }  // namespace rvk::engine

@@ -20,6 +20,9 @@ struct ErrorRecord {
   Text file;
 };
 
+// Added to a shown error when the error procedure the setting エラー names does not exist.
+inline constexpr TextView kMissingErrorProcedureNote = u"エラーのときに呼ぶ手順「%1」が見つかりません。";
+
 // Our own report for a name whose subsystem is not in this build yet.
 inline constexpr TextView kNotAvailableMessage = u"「%1」は、このビルドではまだ使えません。(not available in this build)";
 inline constexpr int kNotAvailableNumber = 0;

@@ -118,8 +118,11 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
     }
   }
 
+  // The caller's local table is set aside; names the callee makes with ここだけの変数 go into its own table.
   VariableTable* callerLocals = Locals;
+  VariableTable* callerHome = LocalHome;
   Locals = parameters.empty() ? nullptr : &locals;
+  LocalHome = &locals;
   Answer.clear();
   ++callDepth_;
   try {
@@ -127,10 +130,12 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
   } catch (...) {
     --callDepth_;
     Locals = callerLocals;
+    LocalHome = callerHome;
     throw;
   }
   --callDepth_;
   Locals = callerLocals;
+  LocalHome = callerHome;
 
   if (procedure->Name.starts_with(u"!")) {
     for (size_t i = 0; i < parameters.size(); ++i) {

@@ -5,10 +5,30 @@
 namespace rvk::engine {
 
 const Text* VariableTable::Find(TextView name) const {
-  const auto found = values_.find(FoldKey(name));
-  return found == values_.end() ? nullptr : &found->second;
+  const auto found = index_.find(FoldKey(name));
+  return found == index_.end() ? nullptr : &entries_[found->second].Value;
 }
 
-void VariableTable::Set(TextView name, Text value) { values_[FoldKey(name)] = std::move(value); }
+Text* VariableTable::Find(TextView name) {
+  const auto found = index_.find(FoldKey(name));
+  return found == index_.end() ? nullptr : &entries_[found->second].Value;
+}
+
+void VariableTable::Set(TextView name, Text value) {
+  const auto [found, added] = index_.try_emplace(FoldKey(name), entries_.size());
+  if (added) entries_.push_back({Text(name), {}});
+  entries_[found->second].Value = std::move(value);
+}
+
+bool VariableTable::Add(TextView name) {
+  const auto [found, added] = index_.try_emplace(FoldKey(name), entries_.size());
+  if (added) entries_.push_back({Text(name), {}});
+  return added;
+}
+
+void VariableTable::Clear() {
+  entries_.clear();
+  index_.clear();
+}
 
 }  // namespace rvk::engine

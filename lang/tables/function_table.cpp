@@ -2,8 +2,10 @@
 // argument text holds fewer particle marks than Flags (two marks per particle found) is read as a comma-separated
 // argument list instead.
 #include "lang/engine/display.h"
+#include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
 #include "lang/tables/tables.h"
+#include "library/variables/variable_commands.h"
 
 namespace rvk::tables {
 
@@ -20,13 +22,13 @@ std::span<const FunctionRow> FunctionTable() {
     // Conditions
     {u"判別", u"について,と,で", 3, nullptr},
     // Dictionaries
-    {u"辞書", u"", 0, nullptr},
-    {u"辞書一覧", u"", 0, nullptr},
+    {u"辞書", u"", 0, library::variables::DictionaryValue},
+    {u"辞書一覧", u"", 0, library::variables::DictionaryKeys},
     // The last error
-    {u"エラーメッセージ", u"", 0, nullptr},
-    {u"エラー番号", u"", 0, nullptr},
-    {u"エラーファイル", u"", 0, nullptr},
-    {u"エラー行", u"", 0, nullptr},
+    {u"エラーメッセージ", u"", 0, error_commands::ErrorMessage},
+    {u"エラー番号", u"", 0, error_commands::ErrorNumber},
+    {u"エラーファイル", u"", 0, error_commands::ErrorFile},
+    {u"エラー行", u"", 0, error_commands::ErrorLine},
     // Dialogs and the title
     {u"応答,それ", u"", 0, display::AnswerFunction},
     {u"質問", u"を,で,として", 2, display::Question},

@@ -1,7 +1,9 @@
 // The setting table, in registration order.
 #include "lang/engine/display.h"
+#include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
 #include "lang/tables/tables.h"
+#include "library/variables/variable_commands.h"
 
 namespace rvk::tables {
 
@@ -17,7 +19,7 @@ std::span<const SettingRow> SettingTable() {
     {u"場所,ばしょ", u"", 0, nullptr},
     {u"向き,むき", u"", 0, nullptr},
     {u"太さ,ふとさ", u"", 0, nullptr},
-    {u"エラー", u"", 0, nullptr},
+    {u"エラー", u"", 0, error_commands::ErrorSetting},
     {u"処理状況", u"", 0, nullptr},
     {u"マウスカーソル", u"", 0, nullptr},
     {u"作業フォルダ", u"", 0, nullptr},
@@ -27,7 +29,7 @@ std::span<const SettingRow> SettingTable() {
     {u"JPEG圧縮率", u"", 0, nullptr},
     {u"起動時設定", u"", 0, run_info::CommandLineSetting},
     {u"設定ファイル", u"", 0, nullptr},
-    {u"ここだけの変数", u"", 0, nullptr},
+    {u"ここだけの変数", u"", 0, library::variables::LocalVariables},
   };
   return kRows;
 }
