@@ -177,7 +177,9 @@ Text DecodeUtf16Le(std::string_view bytes) {
   Text out;
   out.reserve(bytes.size() / 2);
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    const unsigned low = static_cast<unsigned char>(bytes[i]);
+    const unsigned high = static_cast<unsigned char>(bytes[i + 1]);
+    out += static_cast<char16_t>(low | (high << 8));
   }
   return out;
 }
@@ -224,7 +226,10 @@ bool MakeFolders(const fs::path& folder, std::string* error) {
   fs::path partial;
   for (const fs::path& part : folder) {
     partial /= part;
-    if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (mkdir(partial.c_str(), 0700) == 0) continue;
+    struct stat info {};
+    if (errno == EEXIST && stat(partial.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) errno = ENOTDIR;
+    if (errno != EEXIST) {
       if (error) *error = ErrnoText("cannot make the folder", partial);
       return false;
     }
@@ -262,7 +267,7 @@ class FileLock {
 
 RegistryData RegistryData::Parse(std::string_view bytes) {
   Text text;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.starts_with("\xFF\xFE")) {
     text = DecodeUtf16Le(bytes.substr(2));
   } else {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -277,7 +282,8 @@ RegistryData RegistryData::Parse(std::string_view bytes) {
     if (line.empty() || line.front() == u';') continue;
     if (line.front() == u'[') {
       const size_t close = line.rfind(u']');
-      const TextView path = close == TextView::npos ? TextView() : WithoutTrailingBackslashes(line.substr(1, close - 1));
+      const TextView path =
+          close == TextView::npos ? TextView() : WithoutTrailingBackslashes(line.substr(1, close - 1));
       // "[-key]" is an instruction to delete, not a key.
       current = (path.empty() || path.front() == u'-' || !data.CreateKey(path)) ? nullptr : data.FindKey(path);
       continue;

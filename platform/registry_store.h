@@ -18,9 +18,9 @@
 // beside the store: re-read, change, write a temporary file in the same folder and rename it over the store, so
 // readers see the old or the new store, never a half-written one, and concurrent writers lose nothing.
 //
-// This is the process-level store. A program's registry writes must not call it directly: they go through
-// engine::ProtectedRegistryWrite (lang/engine/safety.h), which asks the protection first (group 0). Writing here
-// directly is for the machine's user (rvkrun --protection) and for tests.
+// This is the process-level store. A program's registry changes must not call it directly: they go through
+// engine::ProtectedRegistryUpdate or ProtectedRegistryWrite (lang/engine/safety.h), which ask the protection first
+// (group 0). Changing it directly is for the machine's user (rvkrun --protection) and for tests.
 #pragma once
 
 #include <cstdint>
@@ -118,8 +118,9 @@ class RegistryStore {
   std::filesystem::path file_;
 };
 
-// True when `path` is the store's file, its lock file or one of its temporary files, named directly, through a
-// link, or as another name of the same file. File commands of a program refuse to write, move or delete these.
+// True when `path` (as this system names it: ToNativePath first) is the store's file, its lock file or one of its
+// temporary files, named directly, through a link, or as another name of the same file. File commands of a
+// program refuse to write, move or delete these.
 bool IsRegistryStoreFile(const std::filesystem::path& path);
 // True when `path` is a folder holding the store at any depth; file commands refuse to delete, move or rename it.
 bool HoldsRegistryStore(const std::filesystem::path& path);

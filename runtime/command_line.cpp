@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/protection_option.h"
+
 namespace rvk::runtime {
 
 namespace {
@@ -36,6 +38,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.consoleDialogs = true;
     } else if (argument == "--strict") {
       line.strict = true;
+    } else if (argument == "--protection" || argument.starts_with("--protection=")) {
+      line.protection = true;
+      if (argument != "--protection") {
+        line.protectionDigits = argument.substr(argument.find('=') + 1);
+      } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+        line.protectionDigits = arguments[++i];
+      }
+      if (line.protectionDigits) {
+        line.error = CheckProtectionDigits(*line.protectionDigits);
+        if (!line.error.empty()) return line;
+      }
     } else {
       line.error = "unknown option: " + argument;
       return line;
@@ -47,6 +60,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return line;
     }
     ++i;
+  }
+  if (line.protection && i < arguments.size()) {
+    line.error = "--protection does not run a program: " + arguments[i];
+    return line;
   }
   if (i < arguments.size()) {
     line.programFile = arguments[i];
@@ -76,7 +93,11 @@ std::string UsageText() {
          "                     answers read from standard input\n"
          "  --gui              use windows and real message boxes (needs a display)\n"
          "  --dialogs=console  keep message and input boxes on the terminal while windows are real\n"
-         "  --strict           end the run at the first reported error (exit code 1)\n"
+         "  --strict           end the run at the first error shown (exit code 1)\n"
+         "  --protection [DIGITS]\n"
+         "                     show the protection setting, or set it (\"\" clears it), and exit. DIGITS: a\n"
+         "                     parity digit, the groups to switch on (0 registry writing, 1 file writing, 2\n"
+         "                     system, 3 native code, 4 ask first), a check digit; for example 115\n"
          "  --version          print the version and exit\n"
          "  --help             print this help and exit\n"
          "\n"

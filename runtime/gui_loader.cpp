@@ -62,6 +62,10 @@ int LazyGuiDialogs::MessageBox(const Text& message, int style, const Text& capti
   return Loaded().MessageBox(message, style, caption);
 }
 
+void LazyGuiDialogs::ShowMessage(const Text& message, int style, const Text& caption) {
+  Loaded().ShowMessage(message, style, caption);
+}
+
 int LazyGuiDialogs::ErrorBox(const Text& message, int style, const Text& caption) {
   return Loaded().ErrorBox(message, style, caption);
 }
@@ -76,6 +80,10 @@ std::optional<Text> LazyGuiDialogs::ChooseFileToOpen(const Text& title, const Te
 
 void LazyGuiEventPump::ProcessPendingEvents() {
   if (loader_.IsLoaded()) loader_.Load()->GetEventPump().ProcessPendingEvents();
+}
+
+bool LazyGuiEventPump::CanDeliverEvents() const {
+  return loader_.IsLoaded() && loader_.Load()->GetEventPump().CanDeliverEvents();
 }
 
 }  // namespace rvk::runtime

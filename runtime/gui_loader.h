@@ -42,6 +42,7 @@ class LazyGuiDialogs final : public engine::Dialogs {
   explicit LazyGuiDialogs(GuiModuleLoader& loader) : loader_(loader) {}
 
   int MessageBox(const Text& message, int style, const Text& caption) override;
+  void ShowMessage(const Text& message, int style, const Text& caption) override;
   int ErrorBox(const Text& message, int style, const Text& caption) override;
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
@@ -56,6 +57,8 @@ class LazyGuiEventPump final : public engine::EventPump {
  public:
   explicit LazyGuiEventPump(GuiModuleLoader& loader) : loader_(loader) {}
   void ProcessPendingEvents() override;
+  // Nothing can send events before something has loaded the module.
+  bool CanDeliverEvents() const override;
 
  private:
   GuiModuleLoader& loader_;

@@ -7,9 +7,11 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
 #include "lang/text/utf.h"
+#include "platform/power.h"
 #include "runtime/command_line.h"
 #include "runtime/fallback_dialogs.h"
 #include "runtime/gui_loader.h"
+#include "runtime/protection_option.h"
 
 namespace {
 
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     std::cout << "rvkrun " << text::ToUtf8(engine::run_info::VersionText()) << "\n";
     return 0;
   }
+  if (line.protection) return runtime::RunProtectionOption(line.protectionDigits, std::cout, std::cerr);
 
   const bool gui = line.display == runtime::DisplayMode::kGui ||
                    (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
@@ -74,7 +77,8 @@ int main(int argc, char** argv) {
   engine::Dialogs& chosenDialogs = (gui && !line.consoleDialogs) ? static_cast<engine::Dialogs&>(dialogs) : console;
   engine::EventPump& pump = gui ? static_cast<engine::EventPump&>(guiPump) : headlessPump;
 
-  engine::Engine engine(chosenDialogs, pump, engine::EngineOptions{.strict = line.strict});
+  engine::Engine engine(chosenDialogs, pump,
+                        engine::EngineOptions{.strict = line.strict, .power = &platform::PowerControlFromEnvironment()});
   InstallStopSignals();
 
   Text programFile;

@@ -10,6 +10,10 @@ import unittest
 
 RVKRUN = None
 CONSOLE_ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+CONSOLE_ENV["RVKRUN_POWER_BACKEND"] = "record"  # never the real shut down
+# No test reads or writes the user's own registry store.
+REGISTRY_DIR = tempfile.mkdtemp()
+CONSOLE_ENV["RVKRUN_REGISTRY"] = os.path.join(REGISTRY_DIR, "registry.reg")
 
 
 def run(args, stdin=b"", executable=None, env=CONSOLE_ENV):
@@ -81,6 +85,19 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(process.returncode, 128 + signal.SIGTERM)
         self.assertEqual(out, b"")
 
+    def test_stop_signal_ends_endless_loops_and_waits(self):
+        # A counter that starts above its end value loops until another exit; a long 待て waits an hour.
+        for body in ("Ｉに5から1まで「」を繰り返す", "永遠に繰り返す\n繰り返し終わり", "3600を待て"):
+            with self.subTest(body=body):
+                self.write(self.program, "「始まり」と表示\n" + body + "\n「後」と表示\n")
+                process = subprocess.Popen([RVKRUN, "--console", self.program], stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE, env=CONSOLE_ENV)
+                self.assertEqual(process.stdout.readline().decode(), "始まり\n")  # now inside the loop or wait
+                process.send_signal(signal.SIGINT)
+                out, err = process.communicate(timeout=30)
+                self.assertEqual(process.returncode, 128 + signal.SIGINT)
+                self.assertEqual((out, err), (b"", b""))
+
     def test_gui_mode_without_a_display_falls_back_to_the_terminal(self):
         done = run(["--gui", self.program])
         self.assertEqual(done.returncode, 0)
@@ -88,6 +105,79 @@ class CommandLineTest(unittest.TestCase):
         self.assertIn(b"using the terminal", done.stderr)
 
 
+class ProtectionOptionTest(unittest.TestCase):
+    """rvkrun --protection: the machine's user shows and sets what programs may do."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.store = os.path.join(self.dir, "config", "registry.reg")
+        self.env = dict(CONSOLE_ENV, RVKRUN_REGISTRY=self.store)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def protection(self, *args):
+        return run(["--protection", *args], env=self.env)
+
+    def test_set_show_and_clear(self):
+        shown = self.protection()
+        self.assertEqual((shown.returncode, shown.stdout.decode()), (0, f"protection: none ({self.store})\n"))
+        self.assertFalse(os.path.exists(self.store))  # showing writes nothing
+
+        stored = self.protection("1145")
+        self.assertEqual(stored.returncode, 0, stored.stderr)
+        with open(self.store, encoding="utf-8") as f:
+            self.assertIn('[HKEY_CURRENT_USER\\Software\\RVKScript\\Secure]\n"Key"="1145"\n', f.read())
+        self.assertEqual(os.stat(self.store).st_mode & 0o777, 0o600)
+        self.assertEqual(self.protection().stdout.decode(),
+                         f"protection: 1145 ({self.store})\n"
+                         "  group 1: file writing and document opening\n"
+                         "  group 4: ask before every protected command\n")
+
+        self.assertEqual(run(["--protection=005"], env=self.env).returncode, 0)
+        self.assertIn("group 0: registry writing", self.protection().stdout.decode())
+        cleared = self.protection("")
+        self.assertEqual(cleared.returncode, 0)
+        self.assertTrue(self.protection().stdout.decode().startswith("protection: none"))
+
+    def test_what_is_not_an_intact_setting_is_a_usage_error_and_changes_nothing(self):
+        self.assertEqual(self.protection("115").returncode, 0)
+        with open(self.store, "rb") as f:
+            before = f.read()
+        for args in (["1a5"], ["015"], ["１１５"], ["00"], ["prog.rvk"], ["115", "prog.rvk"], ["-5"]):
+            done = self.protection(*args)
+            self.assertEqual(done.returncode, 2, args)
+            self.assertIn(b"--protection", done.stderr, args)
+            self.assertEqual(done.stdout, b"", args)
+        with open(self.store, "rb") as f:
+            self.assertEqual(f.read(), before)
+
+    def test_a_store_that_cannot_be_written_fails_with_a_message(self):
+        blocker = os.path.join(self.dir, "config")
+        with open(blocker, "w") as f:
+            f.write("a file where the folder should be")
+        done = self.protection("115")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"rvkrun: cannot make the folder", done.stderr)
+
+    def test_runs_read_the_setting_the_user_stored(self):
+        program = os.path.join(self.dir, "prog.rvk")
+        with open(program, "w", encoding="utf-8") as f:
+            f.write("「動いた」と表示\n")
+        self.assertEqual(self.protection("115").returncode, 0)
+        intact = run(["--console", program], env=self.env)
+        self.assertEqual((intact.stdout.decode(), intact.stderr), ("動いた\n", b""))
+        os.makedirs(os.path.dirname(self.store), exist_ok=True)
+        with open(self.store, "w", encoding="utf-8") as f:  # damaged by hand: the option never writes it
+            f.write('[HKEY_CURRENT_USER\\Software\\RVKScript\\Secure]\n"Key"="015"\n')
+        damaged = run(["--console", program], env=self.env)
+        self.assertEqual(damaged.stdout.decode(), "動いた\n")
+        self.assertIn("保護機能の設定が壊れています。", damaged.stderr.decode())
+
+
 if __name__ == "__main__":
     RVKRUN = os.path.abspath(sys.argv.pop(1))
-    unittest.main()
+    try:
+        unittest.main()
+    finally:
+        shutil.rmtree(REGISTRY_DIR, ignore_errors=True)

@@ -8,6 +8,8 @@ For tests/programs/NAME.rvk:
   NAME.in    standard input (default: none)
   NAME.opts  further rvkrun options, before the program file
   NAME.args  arguments after the program file
+  NAME.registry  initial contents of the registry store (default: none); every program gets a fresh store in a
+             temporary folder (RVKRUN_REGISTRY), never the user's own
 
 Actual output goes to tests/output/. --rebaseline rewrites the expected files from the actual ones.
 """
@@ -17,6 +19,7 @@ import os
 import shlex
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "programs")
@@ -37,12 +40,19 @@ def run_one(rvkrun, name, rebaseline):
     args = shlex.split((read(base + ".args", b"") or b"").decode())
     stdin = read(base + ".in", b"")
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    try:
-        done = subprocess.run([rvkrun, "--console", *opts, program, *args], input=stdin, capture_output=True,
-                              env=env, timeout=60)
-    except subprocess.TimeoutExpired:
-        print(f"{name}: timed out")
-        return False
+    env["RVKRUN_POWER_BACKEND"] = "record"  # shut down and friends are written to stderr, never done
+    with tempfile.TemporaryDirectory() as registry_dir:
+        env["RVKRUN_REGISTRY"] = os.path.join(registry_dir, "registry.reg")
+        initial_registry = read(base + ".registry")
+        if initial_registry is not None:
+            with open(env["RVKRUN_REGISTRY"], "wb") as f:
+                f.write(initial_registry)
+        try:
+            done = subprocess.run([rvkrun, "--console", *opts, program, *args], input=stdin, capture_output=True,
+                                  env=env, timeout=60)
+        except subprocess.TimeoutExpired:
+            print(f"{name}: timed out")
+            return False
 
     out_dir = os.path.join(OUTPUT, os.path.dirname(name))
     os.makedirs(out_dir, exist_ok=True)

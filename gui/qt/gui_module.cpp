@@ -16,11 +16,8 @@
 #include "gui/qt/qt_dialogs.h"
 #include "gui/qt/qt_event_pump.h"
 
-#if defined(_WIN32)
-#define RVK_GUI_EXPORT __declspec(dllexport)
-#else
+// Exported even when the build hides symbols by default: the runtime finds the module only through this name.
 #define RVK_GUI_EXPORT __attribute__((visibility("default")))
-#endif
 
 namespace rvk::gui {
 namespace {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "lang/reader/blocks.h"
 #include "lang/reader/statement_reader.h"
 #include "lang/text/program_text.h"
 #include "lang/text/utf.h"
@@ -57,13 +58,17 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
     }
     ResetInterpreter();
     Context.Units.assign(kUnitSlots, ProgramUnit{});
+    // After the reset, which would otherwise clear the report of a damaged setting; nested runs keep the flags.
+    LoadProtection();
   }
   Context.Engine = this;
   ProgramUnit unit = ReadProgram(program, fileName.substr(fileName.find_last_of(u"/\\") + 1));
+  reader::AnalyseBlocks(unit, [this](int line) { ReportError(24, kInformationIcon, {}, {}, line); });
   BuildProcedures(unit, 0);
   Context.Units[0] = std::move(unit);
   pump_->ProcessPendingEvents();
-  RunStatements(Context.Units[0]);
+  // Cancel at a message before the first statement (a damaged protection setting, a reader error) runs nothing.
+  if (!StopPending()) RunStatements(Context.Units[0]);
   if (bPreserve) StopRequested = false;
   if (RunState == 0) RunState = 1;
   CommandLine.clear();
@@ -71,6 +76,7 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
 
 void Engine::ResetInterpreter() {
   Title = u"Ruvaki";
+  ProgressProcedure.clear();
   LastError = ErrorRecord{};
   Globals.Clear();
   Locals = nullptr;

@@ -5,6 +5,7 @@
 // stack, which is why procedure bodies save and restore CurrentIndex and CurrentUnit.
 #pragma once
 
+#include <bitset>
 #include <csignal>
 #include <cstdint>
 #include <deque>
@@ -21,6 +22,7 @@
 #include "lang/engine/registry.h"
 #include "lang/engine/variables.h"
 #include "lang/text/text.h"
+#include "platform/power.h"
 
 namespace rvk::engine {
 
@@ -42,7 +44,9 @@ enum RunModes : int32_t { kHostedRun = 0, kEditorRun = 1, kProgramFileRun = 2, k
 
 // Options of the process that change how the engine reports and ends.
 struct EngineOptions {
-  bool strict = false;  // the first reported error ends the run with exit code 1
+  bool strict = false;  // the first error shown ends the run with exit code 1 (an ignored one does not)
+  // Shut down, restart, log off, standby; null refuses them all (tests that build an engine never end the machine).
+  platform::PowerControl* power = nullptr;
 };
 
 class Engine {
@@ -88,6 +92,13 @@ class Engine {
   // The "not available in this build" report for a name whose subsystem is not built yet.
   void ReportNotAvailable(const Text& name);
 
+  // The protection setting (safety.cpp, safety.h). LoadProtection reads it from the registry store; the top-level
+  // run calls it after the interpreter reset, so that the reset does not lose its message. ConfirmProtected is
+  // asked by a protected command (group 0 registry, 1 files, 2 system, 3 native code) before it does anything:
+  // false means refused (error 99 already reported) and the command returns at once.
+  void LoadProtection();
+  bool ConfirmProtected(int group);
+
   // Reads program text into a unit: normalise, join, check parentheses, classify.
   ProgramUnit ReadProgram(const Text& program, const Text& sourceName);
   // Adds the unit's "手順は　" procedures to the procedure table.
@@ -111,6 +122,7 @@ class Engine {
   }
   Dialogs& dialogs() { return *dialogs_; }
   EventPump& eventPump() { return *pump_; }
+  platform::PowerControl& power() { return options_.power ? *options_.power : platform::NoPowerControl(); }
   const Registries& registries() const { return registries_; }
   // Exit status of the process for the run that ended: 0 normal, 1 ended at an error.
   int ExitStatus() const { return endedAtError_ ? 1 : 0; }
@@ -131,6 +143,7 @@ class Engine {
   int32_t CallerIndex = 0;
   Text CommandLine;  // what コマンドライン returns
   Text Title = u"Ruvaki";
+  Text ProgressProcedure;  // 処理状況: the procedure that progress is reported to; empty when reporting is off
 
   ProgramContext Context;
   ProcedureTable Procedures;
@@ -161,6 +174,7 @@ class Engine {
   Text failureInProgress_;         // what "%d" says in a message; set through FailureScope
   friend class FailureScope;
   VariableTable mainLocals_;
+  std::bitset<10> protectionGroups_;  // the groups the protection setting switched on
   static inline volatile std::sig_atomic_t signalledStop_ = 0;
 };
 

@@ -7,6 +7,9 @@
 
 namespace rvk::engine {
 
+// Every mode records the error first. Show: an OK/Cancel box, Cancel ends the run. Continue: an OK box. Ignore:
+// nothing more, for every error. Error procedure: the named procedure runs for every error; errors inside it are
+// shown as in continue mode. Report: sent to a hosting editor, else nothing more.
 enum ErrorMode : int { kShowErrors = 0, kErrorProcedure = 1, kIgnoreErrors = 2, kContinueOnErrors = 3,
                        kReportErrors = 4 };
 

@@ -1,4 +1,5 @@
 // The statement interpreter: the main loop, one statement, compound lines and run-time statements.
+#include "lang/engine/conditionals.h"
 #include "lang/engine/engine.h"
 #include "lang/reader/brackets.h"
 #include "lang/reader/particles.h"
@@ -40,7 +41,7 @@ void Engine::ExecuteStatement(Statement& statement) {
         }
         break;
       case StatementKind::IfStmt:
-        ReportNotAvailable(u"もし");
+        ExecuteIf(*this, statement);
         break;
       case StatementKind::CompoundStmt:
         ExecuteCompound(statement);

@@ -5,6 +5,8 @@
 #include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
 #include "lang/tables/tables.h"
+#include "library/control/branching.h"
+#include "library/settings/work_folder.h"
 #include "library/variables/variable_commands.h"
 
 namespace rvk::tables {
@@ -20,7 +22,7 @@ std::span<const FunctionRow> FunctionTable() {
     {u"起動中", u"", 0, run_info::AlreadyRunning},
     {u"コマンドライン,起動時設定", u"", 0, run_info::CommandLineFunction},
     // Conditions
-    {u"判別", u"について,と,で", 3, nullptr},
+    {u"判別", u"について,と,で", 3, library::control::Choose},
     // Dictionaries
     {u"辞書", u"", 0, library::variables::DictionaryValue},
     {u"辞書一覧", u"", 0, library::variables::DictionaryKeys},
@@ -143,7 +145,7 @@ std::span<const FunctionRow> FunctionTable() {
     {u"ドライブ一覧", u"", 0, nullptr},
     {u"全ファイル一覧", u"", 0, nullptr},
     {u"全フォルダ一覧", u"", 0, nullptr},
-    {u"作業フォルダ", u"", 0, nullptr},
+    {u"作業フォルダ", u"", 0, library::settings::WorkFolderFunction},
     {u"相対パス", u"", 0, nullptr},
     {u"ウィンドウズフォルダ", u"", 0, nullptr},
     {u"システムフォルダ", u"", 0, nullptr},

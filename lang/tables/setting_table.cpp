@@ -3,6 +3,8 @@
 #include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
 #include "lang/tables/tables.h"
+#include "library/settings/progress.h"
+#include "library/settings/work_folder.h"
 #include "library/variables/variable_commands.h"
 
 namespace rvk::tables {
@@ -20,9 +22,9 @@ std::span<const SettingRow> SettingTable() {
     {u"向き,むき", u"", 0, nullptr},
     {u"太さ,ふとさ", u"", 0, nullptr},
     {u"エラー", u"", 0, error_commands::ErrorSetting},
-    {u"処理状況", u"", 0, nullptr},
+    {u"処理状況", u"", 0, library::settings::ProgressSetting},
     {u"マウスカーソル", u"", 0, nullptr},
-    {u"作業フォルダ", u"", 0, nullptr},
+    {u"作業フォルダ", u"", 0, library::settings::WorkFolderSetting},
     {u"音色,ねいろ,おんしょく", u"", 0, nullptr},
     {u"テンポ", u"", 0, nullptr},
     {u"JPEGプログレッシブ", u"", 0, nullptr},

@@ -39,7 +39,12 @@ std::optional<Text> ReadTarget(Engine& engine, TextView target) {
 
 // 足せ and 引け: real arithmetic on the variable's number, written back in number text form.
 void AddTo(Statement& statement, Engine& engine, int sign) {
-  const Text& target = statement.Target;
+  Text target = statement.Target;
+  if (sign < 0 && reader::TrimSpaces(target).empty()) {
+    // ＡからＢを引け reads as naturally as ＡにＢを引け.
+    target = u"から";
+    BindParticles(statement, {&target});
+  }
   if (reader::TrimSpaces(target).empty()) {
     engine.ReportError(35, kWarningIcon);
     return;
@@ -105,7 +110,12 @@ void Put(Statement& statement, ProgramContext& context) {
 void Calculate(Statement& statement, ProgramContext& context) {
   Engine& engine = *context.Engine;
   const Text* variable = engine.FindVariable(statement.Operand);
-  const Text expression = variable ? *variable : statement.Operand;
+  Text expression = variable ? *variable : statement.Operand;
+  // A quoted expression means the expression inside, not an operand 「1 that counts as 0.
+  if (!variable && expression.size() >= 2 && expression.front() == u'「' && expression.back() == u'」' &&
+      expression.find_first_of(u"「」", 1) == expression.size() - 1) {
+    expression = expression.substr(1, expression.size() - 2);
+  }
   engine.Answer = NumberText(engine.EvaluateArithmetic(expression));
 }
 

@@ -27,5 +27,33 @@ TEST(CommandLineTest, UsageErrors) {
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
 }
 
+TEST(CommandLineTest, ProtectionShowsOrTakesCheckedDigits) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> digits;  // what is stored; none: shown
+    bool error;
+  } cases[] = {
+      {{"--protection"}, std::nullopt, false},
+      {{"--protection", "--console"}, std::nullopt, false},  // an option is no value
+      {{"--protection", "115"}, "115", false},
+      {{"--protection=1145"}, "1145", false},
+      {{"--protection", ""}, "", false},                     // clears the setting
+      {{"--protection="}, "", false},
+      {{"--protection", "015"}, "015", true},                // not intact
+      {{"--protection", "1 1 5"}, "1 1 5", true},
+      {{"--protection", "１１５"}, "１１５", true},            // full-width digits are no digits
+      {{"--protection", "x.rvk"}, "x.rvk", true},
+      {{"--protection", "115", "x.rvk"}, "115", true},       // does not run a program
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    const std::string label = c.arguments.size() > 1 ? c.arguments[1] : c.arguments[0];
+    EXPECT_TRUE(line.protection) << label;
+    EXPECT_EQ(line.protectionDigits, c.digits) << label;
+    EXPECT_EQ(!line.error.empty(), c.error) << label;
+  }
+  EXPECT_FALSE(ParseCommandLine({"p.rvk"}).protection);
+}
+
 }  // namespace
 }  // namespace rvk::runtime

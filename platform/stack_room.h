@@ -1,0 +1,12 @@
+// How much of the calling thread's stack is still free, for code that recurses once per level of a program's
+// nesting and must stop before the process runs out of stack.
+#pragma once
+
+#include <cstddef>
+
+namespace rvk::platform {
+
+// Bytes between the current stack position and the end of the thread's stack; SIZE_MAX when unknown.
+size_t StackRoomLeft();
+
+}  // namespace rvk::platform

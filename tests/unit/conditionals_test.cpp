@@ -1,0 +1,48 @@
+// Conditional blocks nested far deeper than any program writes them: refused with a message, never a crash.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "lang/engine/conditionals.h"
+#include "lang/engine/console_dialogs.h"
+#include "lang/engine/engine.h"
+#include "lang/text/utf.h"
+
+namespace rvk::engine {
+namespace {
+
+Text NestedBlocks(int levels) {
+  Text program;
+  for (int i = 0; i < levels; ++i) program += u"もし　1＝1 なら\r\n";
+  program += u"「中心」を表示\r\n";
+  for (int i = 0; i < levels; ++i) program += u"もし終わり\r\n";
+  program += u"「後」を表示";
+  return program;
+}
+
+std::string RunProgram(const Text& program, std::string& errors) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  ConsoleDialogs dialogs{in, out, err};
+  HeadlessEventPump pump;
+  Engine engine{dialogs, pump};
+  engine.Run(program, u"deep.rvk", false);
+  errors = err.str();
+  return out.str();
+}
+
+TEST(ConditionalNestingTest, DeepBlocksRunAndTooDeepBlocksAreSkippedWithAMessage) {
+  std::string errors;
+  EXPECT_EQ(RunProgram(NestedBlocks(BlockNesting::kMaxDepth), errors), "中心\n後\n");
+  EXPECT_EQ(errors, "");
+
+  // The refused block is skipped whole, and the program goes on after it.
+  const int refusedLine = BlockNesting::kMaxDepth + 1;
+  EXPECT_EQ(RunProgram(NestedBlocks(BlockNesting::kMaxDepth + 1), errors), "後\n");
+  EXPECT_EQ(errors, "命令の入れ子が深すぎます。\nもし　1＝1 なら\n［deep.rvk " + std::to_string(refusedLine) +
+                        "行目 エラー番号0］\n");
+  EXPECT_EQ(RunProgram(NestedBlocks(50000), errors), "後\n");
+}
+
+}  // namespace
+}  // namespace rvk::engine
