@@ -14,6 +14,9 @@ class GuiModule {
   virtual ~GuiModule() = default;
   virtual engine::Dialogs& GetDialogs() = 0;
   virtual engine::EventPump& GetEventPump() = 0;
+  // Asked while a box waits for its answer: when it says stop, the box closes as if cancelled, so a stop signal
+  // still ends a program that is showing a box.
+  virtual void SetStopCheck(bool (*stopRequested)()) = 0;
 };
 
 // The module's one exported symbol. Creates the application object on the first call and returns the same

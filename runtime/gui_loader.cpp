@@ -48,7 +48,11 @@ gui::GuiModule* GuiModuleLoader::Load() {
     return nullptr;
   }
   module_ = entry();
-  if (module_ == nullptr) reason_ = u"no display";
+  if (module_ == nullptr) {
+    reason_ = u"no display";
+  } else if (stopRequested_ != nullptr) {
+    module_->SetStopCheck(stopRequested_);
+  }
   return module_;
 }
 

@@ -26,6 +26,8 @@ class GuiModuleLoader {
   // answer stands for the rest of the run.
   gui::GuiModule* Load();
   bool IsLoaded() const { return module_ != nullptr; }
+  // Handed to the module when it loads: boxes close as cancelled when it says stop.
+  void SetStopCheck(bool (*stopRequested)()) { stopRequested_ = stopRequested; }
   // Why Load returned null: the dynamic linker's message, or "no display".
   const Text& FailureReason() const { return reason_; }
 
@@ -33,6 +35,7 @@ class GuiModuleLoader {
   std::string path_;
   bool tried_ = false;
   gui::GuiModule* module_ = nullptr;
+  bool (*stopRequested_)() = nullptr;
   Text reason_;
 };
 

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
                    (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
   engine::ConsoleDialogs console(std::cin, std::cout, std::cerr);
   runtime::GuiModuleLoader loader;
+  loader.SetStopCheck([] { return engine::Engine::StopSignal() != 0; });
   runtime::LazyGuiDialogs guiDialogs(loader);
   runtime::LazyGuiEventPump guiPump(loader);
   engine::HeadlessEventPump headlessPump;

@@ -6,6 +6,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 RVKRUN = None
@@ -104,6 +105,29 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(done.stdout.decode(), "動いた\n\n")
         self.assertIn(b"using the terminal", done.stderr)
 
+
+    def test_stop_signal_closes_an_open_message_box(self):
+        env = dict(CONSOLE_ENV, QT_QPA_PLATFORM="offscreen")
+        self.write(self.program, "「待っている」と表示\n「後」と表示\n")
+        process = subprocess.Popen([RVKRUN, "--gui", self.program], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, env=env)
+        # Wait (bounded) until the GUI module is loaded: the box is then being shown or about to be.
+        maps = f"/proc/{process.pid}/maps"
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            try:
+                with open(maps) as f:
+                    if "librvkgui" in f.read():
+                        break
+            except FileNotFoundError:
+                break
+            if process.poll() is not None:
+                break
+            os.sched_yield()
+        process.send_signal(signal.SIGTERM)
+        out, _ = process.communicate(timeout=30)
+        self.assertEqual(process.returncode, 128 + signal.SIGTERM)
+        self.assertEqual(out, b"")
 
 class ProtectionOptionTest(unittest.TestCase):
     """rvkrun --protection: the machine's user shows and sets what programs may do."""

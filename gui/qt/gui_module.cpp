@@ -26,6 +26,7 @@ class QtGuiModule final : public GuiModule {
  public:
   engine::Dialogs& GetDialogs() override { return dialogs_; }
   engine::EventPump& GetEventPump() override { return pump_; }
+  void SetStopCheck(bool (*stopRequested)()) override { dialogs_.SetStopCheck(stopRequested); }
 
  private:
   QtDialogs dialogs_;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <span>
 #include <vector>
 
@@ -87,7 +88,26 @@ class StyledMessageBox final : public QMessageBox {
   bool escapable_;
 };
 
-int ShowMessageBox(const Text& message, int style, const Text& caption) {
+// Closes a dialog as cancelled when the stop check says so, polling while the dialog runs its own event loop.
+class StopWatch {
+ public:
+  StopWatch(QDialog& dialog, bool (*stopRequested)()) {
+    if (stopRequested == nullptr) return;
+    QObject::connect(&timer_, &QTimer::timeout, &dialog, [this, &dialog, stopRequested] {
+      if (!stopRequested()) return;
+      stopped_ = true;
+      dialog.done(QDialog::Rejected);
+    });
+    timer_.start(100);
+  }
+  bool Stopped() const { return stopped_; }
+
+ private:
+  QTimer timer_;
+  bool stopped_ = false;
+};
+
+int ShowMessageBox(const Text& message, int style, const Text& caption, bool (*stopRequested)()) {
   const std::span<const BoxButton> buttons = ButtonsOf(style);
   bool hasCancel = false;
   for (const BoxButton& b : buttons) hasCancel = hasCancel || b.answer == engine::kCancel;
@@ -104,7 +124,9 @@ int ShowMessageBox(const Text& message, int style, const Text& caption) {
   if (defaultIndex >= added.size()) defaultIndex = 0;
   box.setDefaultButton(added[defaultIndex]);
   if (hasCancel) box.setEscapeButton(box.button(QMessageBox::Cancel));
+  StopWatch watch(box, stopRequested);
   box.exec();
+  if (watch.Stopped()) return engine::kCancel;
 
   for (size_t i = 0; i < added.size(); ++i) {
     if (box.clickedButton() == added[i]) return buttons[i].answer;
@@ -147,11 +169,11 @@ Text ToQtFileFilter(TextView filter) {
 }
 
 int QtDialogs::MessageBox(const Text& message, int style, const Text& caption) {
-  return ShowMessageBox(message, style, caption);
+  return ShowMessageBox(message, style, caption, stopRequested_);
 }
 
 int QtDialogs::ErrorBox(const Text& message, int style, const Text& caption) {
-  return ShowMessageBox(message, style, caption);
+  return ShowMessageBox(message, style, caption, stopRequested_);
 }
 
 std::optional<Text> QtDialogs::InputBox(const Text& prompt, const Text& caption, const Text& defaultText) {
@@ -162,17 +184,20 @@ std::optional<Text> QtDialogs::InputBox(const Text& prompt, const Text& caption,
   // The prompt is the program's text, never markup.
   if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
   dialog.setTextValue(ToQString(defaultText));
+  StopWatch watch(dialog, stopRequested_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue().toStdU16String();
 }
 
 std::optional<Text> QtDialogs::ChooseFileToOpen(const Text& title, const Text& filter) {
+  QFileDialog dialog(nullptr, ToQString(title), QDir::currentPath(), ToQString(ToQtFileFilter(filter)));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Hiding the filter details shows each label exactly as the program wrote it, as the platform's dialog does.
-  const QString chosen =
-      QFileDialog::getOpenFileName(nullptr, ToQString(title), QDir::currentPath(), ToQString(ToQtFileFilter(filter)),
-                                   nullptr, QFileDialog::HideNameFilterDetails);
-  if (chosen.isEmpty()) return std::nullopt;
-  return chosen.toStdU16String();
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  StopWatch watch(dialog, stopRequested_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdU16String();
 }
 
 }  // namespace rvk::gui

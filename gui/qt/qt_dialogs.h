@@ -20,10 +20,16 @@ Text ToQtFileFilter(TextView filter);
 
 class QtDialogs final : public engine::Dialogs {
  public:
+  // Polled while a box is open; a box whose check says stop closes as cancelled.
+  void SetStopCheck(bool (*stopRequested)()) { stopRequested_ = stopRequested; }
+
   int MessageBox(const Text& message, int style, const Text& caption) override;
   int ErrorBox(const Text& message, int style, const Text& caption) override;
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
+
+ private:
+  bool (*stopRequested_)() = nullptr;
 };
 
 }  // namespace rvk::gui

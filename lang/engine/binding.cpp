@@ -28,18 +28,20 @@ size_t NextTopLevelComma(TextView text, size_t start, bool normalise) {
 }
 
 std::vector<Text> SplitPositional(TextView argumentText) {
-  Text text(argumentText);
-  for (auto& c : text) {
+  // Separators are found in a copy where "、" and "，" read as ","; the parts are cut from the text as written,
+  // so a "、" inside 「」 or （） stays what it was.
+  Text normalised(argumentText);
+  for (auto& c : normalised) {
     if (c == u'、' || c == u'，') c = u',';
   }
   std::vector<Text> parts;
   size_t start = 0;
-  for (size_t at = NextTopLevelComma(text, 1, false); at != TextView::npos;
-       at = NextTopLevelComma(text, at + 2, false)) {
-    parts.push_back(text.substr(start, at - start));
+  for (size_t at = NextTopLevelComma(normalised, 1, false); at != TextView::npos;
+       at = NextTopLevelComma(normalised, at + 2, false)) {
+    parts.emplace_back(argumentText.substr(start, at - start));
     start = at + 1;
   }
-  parts.push_back(text.substr(start));
+  parts.emplace_back(argumentText.substr(start));
   return parts;
 }
 

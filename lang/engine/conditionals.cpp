@@ -42,10 +42,11 @@ size_t FindUnquoted(TextView text, TextView needle, const std::vector<bool>& quo
 
 bool IsSeparator(char16_t c) { return c == u'、' || c == u'。' || c == u'，' || c == u',' || c == u' '; }
 
-// A branch text: from `start`, past one separator, up to `end`, without the separator that ends it.
+// A branch text: from `start`, past one separator, up to `end`; when the other branch's keyword is at `end`, the
+// separator before it ("。") is dropped.
 TextView BranchText(TextView line, size_t start, size_t end) {
   if (start < end && start < line.size() && IsSeparator(line[start])) ++start;
-  if (end > start && end <= line.size() && IsSeparator(line[end - 1])) --end;
+  if (end > start && end < line.size() && IsSeparator(line[end - 1])) --end;
   if (start >= end || start >= line.size()) return {};
   return reader::TrimSpaces(line.substr(start, end - start));
 }
@@ -167,12 +168,10 @@ void ExecuteConditional(Engine& engine, TextView operand) {
   }
 
   if (elseAt != TextView::npos) result = !result;
-  const ProgramUnit& unit = RunningUnit(engine);
+  // The block's lines have the depth of its first line: one more than the header's for a paired block, the
+  // header's own for one the analysis could not pair.
   const int32_t header = engine.CurrentIndex;
-  // A header the analysis did not pair has the depth of the lines after it.
-  const int headerDepth = DepthOf(unit, header);
-  const int bodyDepth = DepthOf(unit, header + 1);
-  RunBlock(engine, result, header + 1, bodyDepth != headerDepth ? bodyDepth : headerDepth);
+  RunBlock(engine, result, header + 1, DepthOf(RunningUnit(engine), header + 1));
 }
 
 BlockNesting::BlockNesting(Engine& engine, const Text& header) {

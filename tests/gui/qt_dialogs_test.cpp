@@ -278,6 +278,18 @@ TEST_F(QtDialogsTest, OpenFileDialogStartsInTheCurrentFolderWithTheProgramsFilte
   QDir::setCurrent(previous);
 }
 
+bool stopNow = false;
+
+TEST_F(QtDialogsTest, AStopClosesAnOpenBoxAsCancelled) {
+  module_->SetStopCheck([] { return stopNow; });
+  // Nobody answers these boxes: the stop check closes them, and a Yes/No box never answers Yes for it.
+  stopNow = true;
+  EXPECT_EQ(Dialogs().MessageBox(u"続けますか", engine::kYesNo + engine::kQuestionIcon, u"題"), engine::kCancel);
+  EXPECT_EQ(Dialogs().InputBox(u"名前", u"題", u"既定"), std::nullopt);
+  stopNow = false;
+  module_->SetStopCheck(nullptr);
+}
+
 struct FilterCase {
   Text language;
   Text qt;

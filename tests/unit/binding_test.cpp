@@ -48,6 +48,7 @@ TEST(SplitTest, PositionalAndArgumentLists) {
       {u"1,2", "[1][2]"},
       {u"1、2，3", "[1][2][3]"},
       {u"（1,2）,「a,b」", "[（1,2）][「a,b」]"},
+      {u"「あ、い」、（う，え）", "[「あ、い」][（う，え）]"},  // separators inside brackets stay as written
       {u",a", "[,a]"},          // a comma at the very start separates nothing
       {u"a,,b", "[a][,b]"},     // nor one right after another comma
       {u"", "[]"},
