@@ -14,29 +14,9 @@ namespace {
 // The style number of a phrase such as 警告＋はいといいえ, the words being those of the message-box style
 // vocabulary; 0 (an OK box without icon) when it names nothing.
 int ReadStyle(Engine& engine, TextView phrase) {
-  int style = 0;
-  Text rest = reader::Trimmed(phrase);
-  for (auto& c : rest) {
-    if (c == u'＋') c = u'+';
-  }
-  size_t start = 0;
-  for (;;) {
-    const size_t plus = rest.find(u'+', start);
-    const Text term = reader::Trimmed(TextView(rest).substr(start, plus == Text::npos ? Text::npos : plus - start));
-    bool known = false;
-    for (const VocabularyEntry& word : VocabularyEntries(kMessageBoxStyles)) {
-      if (term == word.name) {
-        style += VocabularyNumber(word.value);
-        known = true;
-      }
-    }
-    if (!known && !term.empty()) {
-      const Text value = engine.EvaluatePhrase(term);
-      if (IsNumericText(value)) style += std::stoi(text::ToUtf8(value));
-    }
-    if (plus == Text::npos) break;
-    start = plus + 1;
-  }
+  const Text value = engine.EvaluateWithVocabulary(VocabularyPairs(kMessageBoxStyles), phrase);
+  int32_t style = 0;
+  if (!IsNumericText(value) || !ToInt32(ToNumber(value), style)) return 0;
   return style;
 }
 
@@ -68,7 +48,7 @@ void Display(Statement& statement, ProgramContext& context) {
     BindParticles(statement, {&particle});
     subject = particle;
   }
-  statement.Extra = u"で";
+  statement.Extra = Text(u"で");  // a move: GCC 12 warns falsely on assigning the literal
   BindParticles(statement, {&statement.Extra});
   const Text stylePhrase = statement.Extra;
 

@@ -4,6 +4,7 @@
 #include "lang/engine/binding.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
+#include "lang/engine/vocabulary.h"
 #include "lang/reader/brackets.h"
 
 namespace rvk::engine {
@@ -13,16 +14,6 @@ namespace {
 constexpr reader::BracketPairs kJoinPairs{u"（(「", u"）)」"};
 constexpr reader::BracketPairs kParenthesisPairs{u"（(", u"）)"};
 constexpr reader::BracketPairs kArithmeticPairs{u"「（", u"」）"};
-
-// Words that name button answers and switches, consulted when a name is not a function.
-struct Constant {
-  TextView name;
-  TextView value;
-};
-constexpr Constant kConstants[] = {
-    {u"オン", u"1"}, {u"オフ", u"0"}, {u"OK", u"1"}, {u"キャンセル", u"2"}, {u"中止", u"3"},
-    {u"再試行", u"4"}, {u"無視", u"5"}, {u"はい", u"6"}, {u"いいえ", u"7"},
-};
 
 bool IsQuoted(TextView phrase) { return phrase.size() >= 2 && phrase.front() == u'「' && phrase.back() == u'」'; }
 
@@ -143,7 +134,8 @@ Text Engine::CallFunction(const Text& name, const Text& argumentText, bool& notF
   notFound = false;
   const xxCmdData* function = registries_.Functions.Find(name);
   if (!function) {
-    for (const Constant& constant : kConstants) {
+    // Words that name button answers and switches (はい, オフ …) answer when no function has the name.
+    for (const VocabularyEntry& constant : VocabularyEntries(kConstants)) {
       if (constant.name == name) return Text(constant.value);
     }
     notFound = true;
