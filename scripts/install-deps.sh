@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config python3
   libgtest-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libpcre2-dev
 )
 
