@@ -95,8 +95,13 @@ PathKind KindOfPath(const Text& value) {
 bool MatchesPattern(Engine& engine, const Text& left, TextView quoted) {
   Text pattern(quoted);
   if (const Text* variable = engine.FindVariable(quoted)) pattern = *variable;
-  const auto regex = library::Regex::CompileCached(pattern, library::RegexOptions{.ignoreCase = true});
-  if (!regex) return true;  // a pattern that does not compile counts as a match
+  library::RegexError compileError;
+  const auto regex = library::Regex::CompileCached(pattern, library::RegexOptions{.ignoreCase = true}, &compileError);
+  if (!regex) {
+    // A broken pattern is the program's mistake: say so, and never let it pass as a match.
+    engine.ReportError(38, kStopIcon, text::FromAscii(std::to_string(compileError.code)));
+    return false;
+  }
   try {
     return regex->Test(left);
   } catch (const library::RegexError& error) {

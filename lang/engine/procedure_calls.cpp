@@ -43,12 +43,6 @@ std::vector<Parameter> ReadParameters(TextView list) {
 // Cuts a value at its first NUL, as texts coming back from native code may carry one.
 TextView UpToNul(TextView value) { return value.substr(0, value.find(u'\0')); }
 
-TextView WithoutOneQuotePair(TextView phrase) {
-  if (phrase.size() >= 2 && phrase.front() == u'「' && phrase.back() == u'」') {
-    return phrase.substr(1, phrase.size() - 2);
-  }
-  return phrase;
-}
 
 }  // namespace
 
@@ -107,12 +101,14 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
   // Arguments are evaluated in the caller's scope, before the procedure's own variables exist.
   VariableTable locals;
   std::vector<Text> callerNames(parameters.size());
+  std::vector<Text> entryValues(parameters.size());
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (!phrases[i]) continue;
     const Text& phrase = *phrases[i];
     if (const Text* variable = FindVariable(phrase)) {
       locals.Set(parameters[i].name, *variable);
       callerNames[i] = phrase;
+      entryValues[i] = *variable;
     } else {
       locals.Set(parameters[i].name, EvaluatePhrase(phrase));
     }
@@ -143,7 +139,8 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
       const Text* finalValue = locals.Find(parameters[i].name);
       if (!finalValue) continue;
       const TextView value = UpToNul(*finalValue);
-      if (value != WithoutOneQuotePair(callerNames[i])) StoreVariable(callerNames[i], Text(value));
+      // Only a parameter the procedure changed is written back.
+      if (value != entryValues[i]) StoreVariable(callerNames[i], Text(value));
     }
   }
   return -1;

@@ -92,13 +92,14 @@ class Counter {
   }
 
   // Adds 1 (reading the variable again, as the body may have changed it); true when the value before the
-  // addition was the end value.
+  // addition had reached the end value, so a start above the end, or a body that moves the counter past the end,
+  // still ends the loop.
   bool Advance(bool bounded, int32_t last) {
     if (!Active()) return false;
     const double before = hidden_ ? value_ : engine_.EvaluateNumber(name_);
     value_ = before + 1;
     if (!hidden_) engine_.StoreVariable(name_, NumberText(value_));
-    return bounded && before == static_cast<double>(last);
+    return bounded && before >= static_cast<double>(last);
   }
 
  private:

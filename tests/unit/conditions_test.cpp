@@ -33,7 +33,7 @@ struct ConditionEngine {
   std::string Errors() const {
     std::string numbers;
     const std::string text = err.str();
-    const std::string mark = "エラー番号";
+    const std::string mark = " エラー番号";  // the location's, not a message's own "エラー番号:"
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
       if (!numbers.empty()) numbers += ",";
       numbers += text.substr(at + mark.size(), text.find("］", at) - at - mark.size());
@@ -178,7 +178,7 @@ TEST(EvaluateConditionTest, QuotedTestsOfTheLeftValue) {
   CheckAll(cases);
 }
 
-TEST(EvaluateConditionTest, PatternsIgnoreCaseAndABrokenPatternMatches) {
+TEST(EvaluateConditionTest, PatternsIgnoreCaseAndABrokenPatternIsReported) {
   const Case cases[] = {
       {kFindOperator, u"名前＝\"^A.C$\"", true},
       {kFindOperator, u"名前＝\"b\"", true},           // anywhere in the value
@@ -187,8 +187,8 @@ TEST(EvaluateConditionTest, PatternsIgnoreCaseAndABrokenPatternMatches) {
       {kFindOperator, u"「x1」＝\"^x[0-9]$\"", true},
       {kFindOperator, u"名前＝\"パターン\"", true},     // the name of a variable: its value is the pattern
       {kFindOperator, u"「z」＝\"パターン\"", false},
-      {kFindOperator, u"名前＝\"(unclosed\"", true},     // does not compile: counts as a match
-      {kFindOperator, u"名前＝\"[\"", true},
+      {kFindOperator, u"名前＝\"(unclosed\"", false, "38"},  // does not compile: error 38, never a match
+      {kFindOperator, u"名前＝\"[\"", false, "38"},
       {kFindOperator, u"「」＝\"^$\"", true},
   };
   CheckAll(cases);

@@ -62,9 +62,9 @@ TEST(StopWhileWaitingTest, StopsEndWaitsAndEndlessLoops) {
       {u"休憩\r\n「後」と表示", 2, true, "", 2},  // a stop that arrives while yielding ends the program
       {u"永遠に「「回」と表示」を繰り返す\r\n「後」と表示", 4, true, "回\n回\n回\n", 4},
       {u"永遠に繰り返す\r\n  「回」と表示\r\n繰り返し終わり\r\n「後」と表示", 3, true, "回\n回\n", 3},
-      // A counter that starts above its end value never meets it: only the stop ends the loop.
-      {u"Ｉに5から1まで「Ｉを表示」を繰り返す\r\nＩを表示", 4, true, "5\n6\n7\n", 4},
-      {u"Ｉに1から2まで繰り返す\r\n  Ｉは、Ｉ＋5\r\n  Ｉを表示\r\n繰り返し終わり", 3, true, "6\n12\n", 3},
+      // A counter that starts above its end value, or that the body moves past it, ends after that pass.
+      {u"Ｉに5から1まで「Ｉを表示」を繰り返す\r\nＩを表示", 4, true, "5\n6\n", 2},
+      {u"Ｉに1から2まで繰り返す\r\n  Ｉは、Ｉ＋5\r\n  Ｉを表示\r\n繰り返し終わり", 3, true, "6\n", 2},
       // Counted loops do not pump: they end by their count.
       {u"3回「「回」と表示」を繰り返す\r\n「後」と表示", 0, true, "回\n回\n回\n後\n", 1},
   };
