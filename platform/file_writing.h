@@ -1,0 +1,28 @@
+// The one way the runtime writes files: the whole new content goes to a temporary file beside the target, which
+// then replaces the target by rename. A failure at any point leaves the old file as it was and no partial file
+// behind, and no old bytes survive in a file that got shorter.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rvk::platform {
+
+struct WriteResult {
+  bool ok = true;
+  int error = 0;         // errno of the failing step
+  std::string message;   // what failed, for the error report
+};
+
+enum class WriteMode { kReplace, kAppend };
+
+// Writes `bytes` as the new content of `path` (kAppend: the old content followed by `bytes`, still replaced whole).
+// A new file gets mode 0666 less the umask; an existing file keeps its mode.
+WriteResult WriteFileWhole(const std::string& path, std::string_view bytes, WriteMode mode = WriteMode::kReplace);
+
+// Failures tests can inject into the next writes, as a full disk, a folder that cannot be written, or a target that
+// cannot be replaced would cause them.
+enum class WriteFault { kNone, kNoSpace, kFolderNotWritable, kReplaceFails };
+void InjectWriteFaultForTests(WriteFault fault);
+
+}  // namespace rvk::platform
