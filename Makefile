@@ -25,7 +25,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	@echo "no benchmarks yet"
+	python3 bench/run.py --rvkrun $(BUILD)/rvkrun
 
 clean:
 	rm -rf $(BUILD)

@@ -38,6 +38,12 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Replacing by rename needs only the folder's permission: a read-only file, or one the caller may not write, must
+// still refuse, as writing into it would.
+bool MayWrite(const std::string& path, const struct stat& existing) {
+  return (existing.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 void InjectWriteFaultForTests(WriteFault fault) { injectedFault = fault; }
@@ -64,6 +70,7 @@ WriteResult WriteFileWhole(const std::string& requested, std::string_view bytes,
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) return Failure(EISDIR, "cannot write", path);
+  if (exists && !MayWrite(path, existing)) return Failure(EACCES, "cannot write", path);
 
   if (injectedFault == WriteFault::kFolderNotWritable) return Failure(EACCES, "cannot create a file in", FolderOf(path));
   std::string temporary = FolderOf(path) + "/.rvkrun-write-XXXXXX";
@@ -88,6 +95,71 @@ WriteResult WriteFileWhole(const std::string& requested, std::string_view bytes,
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return Failure(error, "cannot write", path);
+  }
+  if (injectedFault == WriteFault::kReplaceFails || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = injectedFault == WriteFault::kReplaceFails ? EBUSY : errno;
+    ::unlink(temporary.c_str());
+    return Failure(error, "cannot replace", path);
+  }
+  return {};
+}
+
+WriteResult CopyFileWhole(const std::string& from, const std::string& requested) {
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return Failure(errno, "cannot read", from);
+  struct stat sourceInfo {};
+  if (::fstat(source, &sourceInfo) != 0 || S_ISDIR(sourceInfo.st_mode)) {
+    const int error = S_ISDIR(sourceInfo.st_mode) ? EISDIR : errno;
+    ::close(source);
+    return Failure(error, "cannot read", from);
+  }
+  std::string path = requested;
+  if (char* resolved = ::realpath(requested.c_str(), nullptr)) {
+    path = resolved;
+    std::free(resolved);
+  }
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && (S_ISDIR(existing.st_mode) || !MayWrite(path, existing))) {
+    ::close(source);
+    return Failure(S_ISDIR(existing.st_mode) ? EISDIR : EACCES, "cannot write", path);
+  }
+  if (injectedFault == WriteFault::kFolderNotWritable) {
+    ::close(source);
+    return Failure(EACCES, "cannot create a file in", FolderOf(path));
+  }
+  std::string temporary = FolderOf(path) + "/.rvkrun-write-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    const int error = errno;
+    ::close(source);
+    return Failure(error, "cannot create a file in", FolderOf(path));
+  }
+  const auto abandon = [&](int error, const std::string& step) {
+    ::close(fd);
+    ::close(source);
+    ::unlink(temporary.c_str());
+    return Failure(error, step, path);
+  };
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(source, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return abandon(errno, "cannot read " + from + " for");
+    }
+    if (got == 0) break;
+    if (injectedFault == WriteFault::kNoSpace) return abandon(ENOSPC, "cannot write");
+    if (!WriteAll(fd, std::string_view(buffer, static_cast<size_t>(got)))) return abandon(errno, "cannot write");
+  }
+  if (::fsync(fd) != 0) return abandon(errno, "cannot write");
+  ::fchmod(fd, sourceInfo.st_mode & 07777);
+  const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
+  ::futimens(fd, times);
+  ::close(source);
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());

@@ -17,8 +17,14 @@ struct WriteResult {
 enum class WriteMode { kReplace, kAppend };
 
 // Writes `bytes` as the new content of `path` (kAppend: the old content followed by `bytes`, still replaced whole).
-// A new file gets mode 0666 less the umask; an existing file keeps its mode.
+// A new file gets mode 0666 less the umask; an existing file keeps its mode. A file that is read-only (no write
+// permission bit) or that the caller may not write is left alone (EACCES), although the rename would succeed.
 WriteResult WriteFileWhole(const std::string& path, std::string_view bytes, WriteMode mode = WriteMode::kReplace);
+
+// Copies the file `from` as the new content of `to`, replaced whole in the same way, streamed so that a file of any
+// size copies in little memory. The copy takes the source's permission bits and modification time, so that a
+// later comparison of times sees the two as the same.
+WriteResult CopyFileWhole(const std::string& from, const std::string& to);
 
 // Failures tests can inject into the next writes, as a full disk, a folder that cannot be written, or a target that
 // cannot be replaced would cause them.

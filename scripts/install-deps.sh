@@ -8,6 +8,8 @@ packages=(
   libgtest-dev
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libpcre2-dev
+  libglib2.0-dev
+  mecab libmecab2 mecab-ipadic-utf8
 )
 
 missing=()

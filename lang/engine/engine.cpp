@@ -1,7 +1,7 @@
 #include "lang/engine/engine.h"
 
+#include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -38,6 +38,13 @@ Engine::Engine(Dialogs& dialogs, EventPump& pump, EngineOptions options)
 bool Engine::RunFile(Text fileName, bool bPreserve) {
   if (fileName.size() >= 2 && fileName.front() == u'"' && fileName.back() == u'"') {
     fileName = fileName.substr(1, fileName.size() - 2);
+  }
+  // Absolute, so that 今の位置 still names the program's folder after the program changes the current folder.
+  if (!fileName.empty() && fileName.front() != u'/') {
+    if (char* current = getcwd(nullptr, 0)) {
+      fileName = text::FromUtf8(current) + u"/" + fileName;
+      std::free(current);
+    }
   }
   ProgramFile = fileName;
   std::string bytes;
@@ -86,7 +93,11 @@ void Engine::ResetInterpreter() {
   arithmetic_.Clear();
   CurrentIndex = 0;
   CurrentUnit = 0;
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  {
+    // Each run draws a new sequence; a fixed clock gives the same one every time.
+    const auto micro = static_cast<uint64_t>(std::fabs(clock().Now()) * 1e6);
+    SeedRandom(static_cast<uint32_t>(micro ^ (micro >> 32)));
+  }
   StopRequested = false;
   RunState = 0;
 }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "lang/engine/registry.h"
 #include "lang/engine/variables.h"
 #include "lang/text/text.h"
+#include "platform/clock.h"
 #include "platform/power.h"
 
 namespace rvk::engine {
@@ -47,6 +49,8 @@ struct EngineOptions {
   bool strict = false;  // the first error shown ends the run with exit code 1 (an ignored one does not)
   // Shut down, restart, log off, standby; null refuses them all (tests that build an engine never end the machine).
   platform::PowerControl* power = nullptr;
+  // What "now" is for the date and time functions; null means the one RVKRUN_FIXED_NOW names, else the system's.
+  platform::Clock* clock = nullptr;
 };
 
 class Engine {
@@ -123,6 +127,11 @@ class Engine {
   Dialogs& dialogs() { return *dialogs_; }
   EventPump& eventPump() { return *pump_; }
   platform::PowerControl& power() { return options_.power ? *options_.power : platform::NoPowerControl(); }
+  platform::Clock& clock() { return options_.clock ? *options_.clock : platform::ClockFromEnvironment(); }
+  // The generator behind 乱数: one per engine, seeded from the clock when a run starts; クリア of 乱数 seeds it
+  // again with the program's number.
+  std::mt19937& Random() { return random_; }
+  void SeedRandom(uint32_t seed) { random_.seed(seed); }
   const Registries& registries() const { return registries_; }
   // Exit status of the process for the run that ended: 0 normal, 1 ended at an error.
   int ExitStatus() const { return endedAtError_ ? 1 : 0; }
@@ -175,6 +184,7 @@ class Engine {
   friend class FailureScope;
   VariableTable mainLocals_;
   std::bitset<10> protectionGroups_;  // the groups the protection setting switched on
+  std::mt19937 random_;
   static inline volatile std::sig_atomic_t signalledStop_ = 0;
 };
 

@@ -55,6 +55,22 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
+char16_t DecodeCp932Code(int code) {
+  if (code < 0) return kReplacement;
+  if (code < 0x100) return LeadIndex(static_cast<unsigned char>(code)) < 0 ? kCp932Single[code] : kReplacement;
+  if (code > 0xFFFF) return kReplacement;
+  const int lead = LeadIndex(static_cast<unsigned char>(code >> 8));
+  const int trail = TrailIndex(static_cast<unsigned char>(code & 0xFF));
+  if (lead < 0 || trail < 0) return kReplacement;
+  return static_cast<char16_t>(kCp932Double[lead][trail]);
+}
+
+int EncodeCp932Unit(char16_t unit) {
+  if (unit < 0x80) return unit;
+  if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return -1;
+  return Lookup(unit);
+}
+
 Text DecodeCp932(std::string_view bytes) {
   Text out;
   out.reserve(bytes.size());

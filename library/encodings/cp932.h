@@ -21,4 +21,11 @@ Text DecodeCp932(std::string_view bytes);
 // one way only (U+00A5 gives 5C, U+301C gives 81 60).
 std::string EncodeCp932(TextView text);
 
+// One code at a time, for the converters that work code by code (EUC-JP, ISO-2022-JP, the scrambler). A code is
+// a byte below 0x100, else lead << 8 | trail.
+// The character of `code`; U+FFFD when the code is not assigned.
+char16_t DecodeCp932Code(int code);
+// The code EncodeCp932 gives `unit`, or -1 when CP932 has none (and for every surrogate).
+int EncodeCp932Unit(char16_t unit);
+
 }  // namespace rvk::encodings

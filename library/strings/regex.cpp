@@ -37,6 +37,8 @@ Regex::~Regex() {
 std::shared_ptr<const Regex> Regex::Compile(TextView pattern, const RegexOptions& options, RegexError* error) {
   // Invalid UTF-16 in a subject (a lone surrogate) must not turn every match into an error.
   uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+  // The language's patterns are ECMAScript-style: \uHHHH and \xHH escapes, and "$" only at the very end.
+  flags |= PCRE2_ALT_BSUX | PCRE2_DOLLAR_ENDONLY;
   if (options.ignoreCase) flags |= PCRE2_CASELESS;
   if (options.multiline) flags |= PCRE2_MULTILINE;
   int code = 0;
@@ -122,6 +124,69 @@ std::vector<RegexMatch> Regex::FindAll(TextView subject) const {
     matches.push_back(std::move(*match));
   }
   return matches;
+}
+
+Text Regex::Replace(TextView subject, TextView replacement, bool global) const {
+  std::vector<RegexMatch> matches;
+  if (global) {
+    matches = FindAll(subject);
+  } else if (auto first = Find(subject)) {
+    matches.push_back(std::move(*first));
+  }
+  Text replaced;
+  size_t copied = 0;
+  for (const RegexMatch& match : matches) {
+    replaced += subject.substr(copied, match.position - copied);
+    replaced += ExpandReplacement(replacement, subject, match);
+    copied = match.position + match.length;
+  }
+  replaced += subject.substr(copied);
+  return replaced;
+}
+
+Text ExpandReplacement(TextView replacement, TextView subject, const RegexMatch& match) {
+  const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  const size_t groups = match.groups.size();
+  Text out;
+  for (size_t i = 0; i < replacement.size(); ++i) {
+    const char16_t c = replacement[i];
+    const char16_t next = i + 1 < replacement.size() ? replacement[i + 1] : u'\0';
+    if (c != u'$') {
+      out += c;
+      continue;
+    }
+    if (next == u'$') {
+      out += u'$';
+    } else if (next == u'&') {
+      out += subject.substr(match.position, match.length);
+    } else if (next == u'`') {
+      out += subject.substr(0, match.position);
+    } else if (next == u'\'') {
+      out += subject.substr(match.position + match.length);
+    } else if (isDigit(next)) {
+      // Two digits when they name a group, else one; "$0" and groups past the last one stay as written.
+      size_t number = next - u'0';
+      size_t used = 1;
+      const char16_t second = i + 2 < replacement.size() ? replacement[i + 2] : u'\0';
+      if (isDigit(second) && number * 10 + (second - u'0') >= 1 && number * 10 + (second - u'0') <= groups) {
+        number = number * 10 + (second - u'0');
+        used = 2;
+      }
+      if (number < 1 || number > groups) {
+        out += c;
+        continue;
+      }
+      const RegexGroup& group = match.groups[number - 1];
+      if (group.matched()) out += subject.substr(group.position, group.length);
+      i += used;
+      continue;
+    } else {
+      out += c;
+      continue;
+    }
+    ++i;
+  }
+  return out;
 }
 
 }  // namespace rvk::library

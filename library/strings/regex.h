@@ -58,6 +58,10 @@ class Regex {
   // Every match from left to right, without overlaps; an empty match moves on by one character.
   std::vector<RegexMatch> FindAll(TextView subject) const;
 
+  // `subject` with its first match (or, when `global`, every match) replaced by `replacement` as
+  // ExpandReplacement reads it.
+  Text Replace(TextView subject, TextView replacement, bool global) const;
+
   size_t GroupCount() const { return groupCount_; }
 
  private:
@@ -66,5 +70,10 @@ class Regex {
   Code* code_;
   size_t groupCount_;
 };
+
+// The text that replaces `match` in `subject`, from a replacement in the ECMAScript notation: "$1" to "$99" (a
+// group that took no part gives ""; "$10" is group 1 and a "0" when there are fewer than ten groups), "$&" the
+// match, "$`" the text before it, "$'" the text after it, "$$" one "$". Any other "$" stands for itself.
+Text ExpandReplacement(TextView replacement, TextView subject, const RegexMatch& match);
 
 }  // namespace rvk::library

@@ -178,6 +178,26 @@ TEST(Cp932, KnownCases) {
   }
 }
 
+TEST(Cp932, OneCodeAtATimeAgreesWithTheTextCodec) {
+  for (int code = 0; code <= 0xFFFF; ++code) {
+    std::string bytes;
+    if (code >= 0x100) bytes.push_back(static_cast<char>(code >> 8));
+    bytes.push_back(static_cast<char>(code & 0xFF));
+    const Text text = DecodeCp932(bytes);
+    const char16_t want = text.size() == 1 ? text[0] : u'\uFFFD';
+    ASSERT_EQ(DecodeCp932Code(code), want) << Hex(bytes);
+  }
+  EXPECT_EQ(DecodeCp932Code(-1), u'\uFFFD');
+  EXPECT_EQ(DecodeCp932Code(0x10000), u'\uFFFD');
+  for (int unit = 0; unit < 0x10000; ++unit) {
+    const std::string bytes = EncodeCp932(Text(1, static_cast<char16_t>(unit)));
+    int want = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() == 2) want = want << 8 | static_cast<unsigned char>(bytes[1]);
+    if (bytes == "?" && unit != '?') want = -1;
+    ASSERT_EQ(EncodeCp932Unit(static_cast<char16_t>(unit)), want) << "U+" << std::hex << unit;
+  }
+}
+
 TEST(Cp932, NeverReadsPastTheEnd) {
   // The byte after the view is a valid trail; a decoder that peeks past the end would pair it with the lead.
   const std::string buffer = "\x82\xA0";

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Runs each benchmark program in rvkrun and its Python twin, several times each, in one run.
+
+Every bench/programs/NAME.rvk has a NAME.py doing the same work; both must print the same result. The table shows
+whole-process median times, each side's time net of its own empty-program start-up, the ratio of the net times and
+rvkrun's peak memory. With --callgrind, rvkrun's instruction counts are added (slow; for noisy figures).
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROGRAMS = os.path.join(HERE, "programs")
+
+
+def python_binary():
+    # The interpreter itself, not a version-manager shim that adds its own start-up to every run.
+    return subprocess.run(["python3", "-c", "import sys; print(sys.executable)"], capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
+def measure(command, env, repeats):
+    times, peak, output = [], 0, None
+    for _ in range(repeats):
+        start = time.perf_counter()
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        # wait4 gives this child's own peak memory (ru_maxrss, KiB).
+        out = process.stdout.read()
+        err = process.stderr.read()
+        _, status, usage = os.wait4(process.pid, 0)
+        times.append(time.perf_counter() - start)
+        peak = max(peak, usage.ru_maxrss)
+        if status != 0 or err:
+            raise RuntimeError(f"{' '.join(command)} failed: {err.decode(errors='replace')}")
+        output = out
+    return statistics.median(times), peak, output
+
+
+def callgrind_instructions(command, env):
+    done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *command],
+                          capture_output=True, env=env, text=True)
+    for line in done.stderr.splitlines():
+        if "Collected" in line:
+            return int(line.split()[-1])
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rvkrun", default=os.path.join(HERE, "..", "build", "rvkrun"))
+    parser.add_argument("--repeats", type=int, default=3)
+    parser.add_argument("--callgrind", action="store_true")
+    parser.add_argument("names", nargs="*")
+    options = parser.parse_args()
+
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    python = python_binary()
+    names = options.names or sorted(f[:-4] for f in os.listdir(PROGRAMS) if f.endswith(".rvk"))
+    ours = lambda name: [options.rvkrun, "--console", os.path.join(PROGRAMS, name + ".rvk")]
+    theirs = lambda name: [python, os.path.join(PROGRAMS, name + ".py")]
+
+    base_ours, base_peak, _ = measure(ours("empty"), env, max(options.repeats, 5))
+    base_theirs, _, _ = measure(theirs("empty"), env, max(options.repeats, 5))
+    print(f"Python: {python}")
+    print(f"start-up of an empty program: rvkrun {base_ours * 1000:.1f} ms, {base_peak / 1024:.1f} MB peak; "
+          f"Python {base_theirs * 1000:.1f} ms\n")
+    header = f"{'benchmark':<16}{'rvkrun s':>10}{'Python s':>10}{'net rvk':>10}{'net py':>10}{'ratio':>8}{'peak MB':>9}"
+    if options.callgrind:
+        header += f"{'instructions':>16}"
+    print(header)
+    failed = False
+    for name in names:
+        if name == "empty":
+            continue
+        try:
+            ours_time, peak, ours_out = measure(ours(name), env, options.repeats)
+            theirs_time, _, theirs_out = measure(theirs(name), env, options.repeats)
+        except RuntimeError as error:
+            print(f"{name:<16}failed: {error}")
+            failed = True
+            continue
+        if ours_out.strip() != theirs_out.strip():
+            print(f"{name:<16}results differ: rvkrun {ours_out.strip()[:40]!r}, Python {theirs_out.strip()[:40]!r}")
+            failed = True
+            continue
+        net_ours = max(ours_time - base_ours, 1e-9)
+        net_theirs = max(theirs_time - base_theirs, 1e-9)
+        row = (f"{name:<16}{ours_time:>10.3f}{theirs_time:>10.3f}{net_ours:>10.3f}{net_theirs:>10.3f}"
+               f"{net_ours / net_theirs:>8.2f}{peak / 1024:>9.1f}")
+        if options.callgrind:
+            count = callgrind_instructions(ours(name), env)
+            row += f"{count or 0:>16,}"
+        print(row, flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,104 @@
+#include "library/files/file_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "lang/engine/binding.h"
+#include "lang/text/utf.h"
+#include "platform/registry_store.h"
+
+namespace rvk::library::files {
+
+namespace {
+
+constexpr TextView kRegistryStoreRefusal =
+    u"「%1」は、このランタイムのレジストリの保存先なので、ファイルの命令では書き込み・移動・削除できません。";
+constexpr TextView kOperationFailure = u"ファイルの操作ができませんでした。\\n%1";
+
+}  // namespace
+
+std::vector<Text> ArgumentSlots(const Text& argument, size_t count) {
+  std::vector<Text> slots = engine::SplitArguments(argument);
+  if (slots.size() < count) slots.resize(count);
+  return slots;
+}
+
+bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error) {
+  bytes.clear();
+  if (nativePath.empty()) {
+    error = ENOENT;
+    return false;
+  }
+  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      error = EISDIR;
+      return false;
+    }
+    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+void ReportReadFailure(engine::Engine& engine, const Text& fileName, int error) {
+  const bool missing = error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG;
+  if (missing && fileName == u"0") {
+    engine.ReportError(204, engine::kWarningIcon, fileName);
+  } else if (missing) {
+    engine.ReportError(201, engine::kWarningIcon, fileName);
+  } else {
+    engine.ReportError(210, engine::kWarningIcon, fileName);
+  }
+}
+
+void ReportWriteFailure(engine::Engine& engine, const Text& fileName, int error, const std::string& description) {
+  if (fileName.empty() || error == ENAMETOOLONG || fileName.find(u'\0') != Text::npos) {
+    engine.ReportError(202, engine::kStopIcon, fileName);
+  } else {
+    engine.ReportError(203, engine::kStopIcon, text::FromUtf8(description));
+  }
+}
+
+bool RefuseRegistryStore(engine::Engine& engine, const Text& written, const std::string& nativePath,
+                         bool holdingFolders) {
+  if (nativePath.empty()) return false;
+  if (!platform::IsRegistryStoreFile(nativePath) && !(holdingFolders && platform::HoldsRegistryStore(nativePath))) {
+    return false;
+  }
+  engine.ReportErrorText(Text(kRegistryStoreRefusal), 0, engine::kStopIcon, written);
+  return true;
+}
+
+void ReportOperationFailure(engine::Engine& engine, const Text& written, const std::string& description) {
+  Text detail = written;
+  if (!description.empty()) detail += u"\r\n" + text::FromUtf8(description);
+  engine.ReportErrorText(Text(kOperationFailure), 0, engine::kStopIcon, detail);
+}
+
+Text ErrorDescription(int error) { return text::FromUtf8(std::strerror(error)); }
+
+}  // namespace rvk::library::files

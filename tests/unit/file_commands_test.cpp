@@ -1,0 +1,224 @@
+// The file commands where files' times, failing writes and the user's answers decide: バックアップ replaces only
+// older copies, copies keep their times and modes, a failed write leaves the old file, the replace question's
+// answers, and moves to another file system. Each test works in a temporary folder of its own.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "lang/engine/engine.h"
+#include "lang/text/utf.h"
+#include "platform/file_writing.h"
+
+namespace rvk::library::files {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+class ScriptedDialogs final : public Dialogs {
+ public:
+  int MessageBox(const Text& message, int, const Text&) override {
+    questions.push_back(text::ToUtf8(message));
+    if (answers.empty()) return kCancel;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  int ErrorBox(const Text& message, int, const Text&) override {
+    errors.push_back(text::ToUtf8(message));
+    return kOk;
+  }
+  std::optional<Text> InputBox(const Text&, const Text&, const Text&) override { return std::nullopt; }
+  std::optional<Text> ChooseFileToOpen(const Text&, const Text&) override { throw DialogUnavailable{}; }
+
+  std::deque<int> answers;
+  std::vector<std::string> questions;
+  std::vector<std::string> errors;
+};
+
+class FileCommandsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "rvk-file-commands-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    platform::InjectWriteFaultForTests(platform::WriteFault::kNone);
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Runs the program with the temporary folder as its own (and current) folder.
+  void Run(const char16_t* program) {
+    HeadlessEventPump pump;
+    Engine engine(dialogs_, pump);
+    engine.Run(program, text::FromUtf8((dir_ / "t.rvk").string()), false);
+  }
+  void Put(const std::string& name, const std::string& bytes) {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void SetModified(const std::string& name, time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / name).c_str(), times, 0), 0);
+  }
+  time_t Modified(const std::string& name) const {
+    struct stat info {};
+    stat((dir_ / name).c_str(), &info);
+    return info.st_mtime;
+  }
+
+  fs::path previous_, dir_;
+  ScriptedDialogs dialogs_;
+};
+
+TEST_F(FileCommandsTest, BackupReplacesOnlyOlderCopies) {
+  Put("src/old.txt", "source");
+  Put("src/new.txt", "source");
+  Put("src/same.txt", "source");
+  Put("dst/old.txt", "older copy");
+  Put("dst/new.txt", "newer copy");
+  Put("dst/same.txt", "same time");
+  SetModified("src/old.txt", 2000000000);
+  SetModified("dst/old.txt", 1000000000);
+  SetModified("src/new.txt", 1000000000);
+  SetModified("dst/new.txt", 2000000000);
+  SetModified("src/same.txt", 1500000000);
+  SetModified("dst/same.txt", 1500000000);
+  Run(u"「src/*.txt」を「dst」へバックアップ");
+  EXPECT_TRUE(dialogs_.errors.empty());
+  EXPECT_EQ(Get("dst/old.txt"), "source");
+  EXPECT_EQ(Modified("dst/old.txt"), 2000000000);  // the copy keeps the source's time, so next time it is not new
+  EXPECT_EQ(Get("dst/new.txt"), "newer copy");
+  EXPECT_EQ(Get("dst/same.txt"), "same time");
+}
+
+TEST_F(FileCommandsTest, CopiesKeepTimeAndMode) {
+  Put("tool.sh", "#!/bin/sh\n");
+  ASSERT_EQ(chmod((dir_ / "tool.sh").c_str(), 0750), 0);
+  SetModified("tool.sh", 1234567890);
+  Run(u"「tool.sh」を「copies/」へコピー\r\n「tool.sh」を「folder/deeper/tool.sh」へすぐコピー");
+  EXPECT_TRUE(dialogs_.errors.empty());
+  for (const char* copy : {"copies/tool.sh", "folder/deeper/tool.sh"}) {
+    struct stat info {};
+    ASSERT_EQ(stat((dir_ / copy).c_str(), &info), 0) << copy;
+    EXPECT_EQ(info.st_mode & 07777, 0750u) << copy;
+    EXPECT_EQ(info.st_mtime, 1234567890) << copy;
+    EXPECT_EQ(Get(copy), "#!/bin/sh\n") << copy;
+  }
+}
+
+TEST_F(FileCommandsTest, FailedWritesLeaveTheOldFile) {
+  const std::pair<const char16_t*, platform::WriteFault> cases[] = {
+      {u"「新しい内容」を「keep.txt」へ保存", platform::WriteFault::kNoSpace},
+      {u"「追加」を「keep.txt」へ追加保存", platform::WriteFault::kReplaceFails},
+      {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kNoSpace},
+      {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kFolderNotWritable},
+      {u"「挿入」を「keep.txt」の1行目へ追加保存", platform::WriteFault::kNoSpace},
+  };
+  for (const auto& [program, fault] : cases) {
+    Put("keep.txt", "old content\r\n");
+    Put("source.txt", "replacement that never lands");
+    dialogs_.errors.clear();
+    platform::InjectWriteFaultForTests(fault);
+    Run(program);
+    platform::InjectWriteFaultForTests(platform::WriteFault::kNone);
+    EXPECT_EQ(Get("keep.txt"), "old content\r\n") << text::ToUtf8(program);
+    ASSERT_EQ(dialogs_.errors.size(), 1u) << text::ToUtf8(program);
+    size_t leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) leftovers += entry.path().filename().string()[0] == '.';
+    EXPECT_EQ(leftovers, 0u) << "no temporary file stays behind";
+  }
+}
+
+TEST_F(FileCommandsTest, ReadOnlyFilesAreNotReplaced) {
+  const char16_t* programs[] = {
+      u"「新しい」を「locked.txt」へ保存",
+      u"「追加」を「locked.txt」へ追加保存",
+      u"「source.txt」を「locked.txt」へすぐコピー",
+      u"「new.bin」を「locked.txt」へすぐ移動",
+  };
+  for (const char16_t* program : programs) {
+    Put("locked.txt", "kept");
+    Put("source.txt", "replacement");
+    Put("new.bin", "x");
+    ASSERT_EQ(chmod((dir_ / "locked.txt").c_str(), 0444), 0);
+    dialogs_.errors.clear();
+    Run(program);
+    EXPECT_EQ(Get("locked.txt"), "kept") << text::ToUtf8(program);
+    EXPECT_EQ(dialogs_.errors.size(), 1u) << text::ToUtf8(program);
+    ASSERT_EQ(chmod((dir_ / "locked.txt").c_str(), 0644), 0);
+  }
+  // Cleared with ファイル属性変更, the file can be written again.
+  ASSERT_EQ(chmod((dir_ / "locked.txt").c_str(), 0444), 0);
+  Run(u"「locked.txt」を0にファイル属性変更\r\n「新しい」を「locked.txt」へ保存");
+  EXPECT_EQ(Get("locked.txt"), "\x90\x56\x82\xb5\x82\xa2");
+}
+
+TEST_F(FileCommandsTest, ReplaceQuestionYesNoAndCancel) {
+  Put("from/a.txt", "new a");
+  Put("from/b.txt", "new b");
+  Put("from/c.txt", "new c");
+  Put("to/a.txt", "old a");
+  Put("to/b.txt", "old b");
+  Put("to/c.txt", "old c");
+  // はい for a, いいえ for b, キャンセル at c.
+  dialogs_.answers = {kYes, kNo, kCancel};
+  Run(u"「from/*.txt」を「to」へコピー");
+  EXPECT_EQ(dialogs_.questions.size(), 3u);
+  EXPECT_EQ(Get("to/a.txt"), "new a");
+  EXPECT_EQ(Get("to/b.txt"), "old b");
+  EXPECT_EQ(Get("to/c.txt"), "old c");
+  // Cancelled at the first file of a move: nothing moves, nothing is lost.
+  dialogs_.questions.clear();
+  dialogs_.answers = {kCancel};
+  Run(u"「from/*.txt」を「to」へ移動");
+  EXPECT_EQ(dialogs_.questions.size(), 1u);
+  EXPECT_EQ(Get("from/a.txt"), "new a");
+  EXPECT_EQ(Get("to/b.txt"), "old b");
+  EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(FileCommandsTest, MoveToAnotherFileSystemCopiesThenRemoves) {
+  // /dev/shm is usually another file system than the temporary folder; the move must work either way.
+  std::string pattern = "/dev/shm/rvk-move-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "no /dev/shm here";
+  const fs::path other = pattern;
+  Put("tree/a.txt", "a");
+  Put("tree/sub/b.txt", "b");
+  SetModified("tree/sub/b.txt", 1111111111);
+  const Text program = u"「tree」を「" + text::FromUtf8((other / "moved").string()) + u"」へすぐ移動";
+  Run(program.c_str());
+  EXPECT_TRUE(dialogs_.errors.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "tree"));
+  std::ifstream moved(other / "moved/sub/b.txt");
+  std::string content;
+  moved >> content;
+  EXPECT_EQ(content, "b");
+  struct stat info {};
+  ASSERT_EQ(stat((other / "moved/sub/b.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtime, 1111111111);
+  std::error_code ignored;
+  fs::remove_all(other, ignored);
+}
+
+}  // namespace
+}  // namespace rvk::library::files
