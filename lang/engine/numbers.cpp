@@ -53,11 +53,13 @@ size_t ReadDecimal(TextView text, size_t i, bool allowGroups, double& value) {
   if (k < text.size() && (text[k] == u'+' || text[k] == u'-')) ascii += static_cast<char>(text[k++]);
   size_t digits = 0;
   bool point = false;
+  long long whole = 0;  // exact while there are at most 15 digits and no point or exponent
   for (; k < text.size(); ++k) {
     const char16_t c = text[k];
     if (IsDigit(c)) {
       ascii += static_cast<char>(c);
       ++digits;
+      if (digits <= 15) whole = whole * 10 + (c - u'0');
     } else if (c == u',' && allowGroups && !point && digits > 0) {
       continue;
     } else if (c == u'.' && !point) {
@@ -79,15 +81,38 @@ size_t ReadDecimal(TextView text, size_t i, bool allowGroups, double& value) {
       k = e;
     }
   }
+  if (!point && digits <= 15 && ascii.find('e') == std::string::npos) {
+    value = ascii[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+    return k;
+  }
   value = std::strtod(ascii.c_str(), nullptr);
   if (!std::isfinite(value)) value = 0;
   return k;
 }
 
+bool IsAscii(TextView text) {
+  for (char16_t c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether a number can start with this character (in either width); most names fail here at once.
+bool CanStartNumber(char16_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E) c = static_cast<char16_t>(c - 0xFEE0);
+  return IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'(' || c == u'&';
+}
+
 // Parses numeric text whole; false when it is not numeric text.
 bool ParseNumericText(TextView text, double& value) {
-  const Text half = library::ToHalfWidth(TrimBlanks(text));
-  TextView body = TrimBlanks(half);
+  text = TrimBlanks(text);
+  if (text.empty() || !CanStartNumber(text.front())) return false;
+  Text half;
+  if (!IsAscii(text)) {
+    half = library::ToHalfWidth(text);
+    text = half;
+  }
+  TextView body = TrimBlanks(text);
   bool negate = false;
   if (body.size() >= 2 && body.front() == u'(' && body.back() == u')') {
     body = TrimBlanks(body.substr(1, body.size() - 2));
@@ -136,6 +161,10 @@ double ToNumber(TextView value) {
 
 Text NumberText(double number) {
   if (!std::isfinite(number) || number == 0) return u"0";
+  // Whole numbers below 1E+15 have at most 15 digits: written as they are.
+  if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
+    return text::FromAscii(std::to_string(static_cast<long long>(number)));
+  }
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.14e", number);  // d.dddddddddddddde±XX: 15 significant digits
   const std::string text(buffer);

@@ -57,6 +57,10 @@ Text ToHalfWidth(TextView text) {
   Text out;
   out.reserve(text.size());
   for (char16_t c : text) {
+    if (c < 0x80) {  // already half-width; the common case
+      out += c;
+      continue;
+    }
     if (c >= 0xFF01 && c <= 0xFF5E) {
       out += static_cast<char16_t>(c - 0xFEE0);
       continue;
@@ -70,6 +74,11 @@ Text ToHalfWidth(TextView text) {
     }
     if (special) continue;
     char16_t mark;
+    // Only the CJK symbols and kana block has half-width forms left; kanji and the rest pass through.
+    if (c < 0x3000 || c > 0x30FF) {
+      out += c;
+      continue;
+    }
     if (const char16_t half = HalfKanaFor(c, mark)) {
       out += half;
       if (mark) out += mark;
