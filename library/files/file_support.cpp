@@ -33,20 +33,20 @@ bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error
     error = ENOENT;
     return false;
   }
-  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a named pipe without a writer cannot hold the program at the open.
+  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = errno;
     return false;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      error = EISDIR;
-      return false;
-    }
-    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // Folders, pipes and devices are no files to read whole: /dev/zero would never end.
+    error = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return false;
   }
+  bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

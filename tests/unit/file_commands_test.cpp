@@ -222,3 +222,16 @@ TEST_F(FileCommandsTest, MoveToAnotherFileSystemCopiesThenRemoves) {
 
 }  // namespace
 }  // namespace rvk::library::files
+
+namespace rvk::library::files {
+namespace {
+
+// Reading a pipe without a writer or an endless device would hold the program for ever: they are refused.
+TEST_F(FileCommandsTest, PipesAndDevicesAreNotReadAsFiles) {
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  Run(u"Ａは、開け（「pipe」）\r\nＢは、開け（「/dev/zero」）\r\n「終わり」を表示");
+  ASSERT_EQ(dialogs_.errors.size(), 2u);
+}
+
+}  // namespace
+}  // namespace rvk::library::files
