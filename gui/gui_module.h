@@ -4,6 +4,7 @@
 // and reaches it only through this interface, so a console program never loads Qt.
 #pragma once
 
+#include "gui/core/control_backend.h"
 #include "lang/engine/dialogs.h"
 #include "lang/engine/event_pump.h"
 
@@ -14,6 +15,8 @@ class GuiModule {
   virtual ~GuiModule() = default;
   virtual engine::Dialogs& GetDialogs() = 0;
   virtual engine::EventPump& GetEventPump() = 0;
+  // The widgets of the object system (gui/core/object_system.h).
+  virtual ControlBackend& GetControlBackend() = 0;
   // Asked while a box waits for its answer: when it says stop, the box closes as if cancelled, so a stop signal
   // still ends a program that is showing a box.
   virtual void SetStopCheck(bool (*stopRequested)()) = 0;

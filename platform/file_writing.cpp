@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace rvk::platform {
 
@@ -55,22 +53,35 @@ WriteResult WriteFileWhole(const std::string& requested, std::string_view bytes,
     path = resolved;
     std::free(resolved);
   }
-  std::string content;
-  if (mode == WriteMode::kAppend) {
-    std::ifstream old(path, std::ios::binary);
-    if (old) {
-      std::ostringstream buffer;
-      buffer << old.rdbuf();
-      content = std::move(buffer).str();
-    }
-    content.append(bytes);
-    bytes = content;
-  }
-
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) return Failure(EISDIR, "cannot write", path);
   if (exists && !MayWrite(path, existing)) return Failure(EACCES, "cannot write", path);
+
+  std::string content;
+  if (mode == WriteMode::kAppend) {
+    // The old content must be read whole: a file that cannot be read (no read permission, an I/O error) would
+    // otherwise be replaced by the appended bytes alone. Only a file that is not there starts empty.
+    const int old = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (old < 0 && errno != ENOENT) return Failure(errno, "cannot read", path);
+    if (old >= 0) {
+      char buffer[1 << 16];
+      for (;;) {
+        const ssize_t got = injectedFault == WriteFault::kReadFails ? -1 : ::read(old, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR && injectedFault != WriteFault::kReadFails) continue;
+        if (got < 0) {
+          const int error = injectedFault == WriteFault::kReadFails ? EIO : errno;
+          ::close(old);
+          return Failure(error, "cannot read", path);
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<size_t>(got));
+      }
+      ::close(old);
+    }
+    content.append(bytes);
+    bytes = content;
+  }
 
   if (injectedFault == WriteFault::kFolderNotWritable) return Failure(EACCES, "cannot create a file in", FolderOf(path));
   std::string temporary = FolderOf(path) + "/.rvkrun-write-XXXXXX";
@@ -146,8 +157,9 @@ WriteResult CopyFileWhole(const std::string& from, const std::string& requested)
   };
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(source, buffer, sizeof buffer);
+    const ssize_t got = injectedFault == WriteFault::kReadFails ? -1 : ::read(source, buffer, sizeof buffer);
     if (got < 0) {
+      if (injectedFault == WriteFault::kReadFails) return abandon(EIO, "cannot read " + from + " for");
       if (errno == EINTR) continue;
       return abandon(errno, "cannot read " + from + " for");
     }

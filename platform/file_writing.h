@@ -26,9 +26,10 @@ WriteResult WriteFileWhole(const std::string& path, std::string_view bytes, Writ
 // later comparison of times sees the two as the same.
 WriteResult CopyFileWhole(const std::string& from, const std::string& to);
 
-// Failures tests can inject into the next writes, as a full disk, a folder that cannot be written, or a target that
-// cannot be replaced would cause them.
-enum class WriteFault { kNone, kNoSpace, kFolderNotWritable, kReplaceFails };
+// Failures tests can inject into the next writes, as a full disk, a folder that cannot be written, a target that
+// cannot be replaced, or a file read back (the old content of an append, the source of a copy) that fails part way
+// (an I/O error, a file cut short or removed while it is read) would cause them.
+enum class WriteFault { kNone, kNoSpace, kFolderNotWritable, kReplaceFails, kReadFails };
 void InjectWriteFaultForTests(WriteFault fault);
 
 }  // namespace rvk::platform

@@ -9,4 +9,9 @@ namespace rvk::platform {
 // Bytes between the current stack position and the end of the thread's stack; SIZE_MAX when unknown.
 size_t StackRoomLeft();
 
+// The room kept free below a level that recurses: enough for an error report and for the frames of one level in
+// a sanitizer build.
+inline constexpr size_t kStackReserve = 512 * 1024;
+inline bool StackNearlyFull() { return StackRoomLeft() < kStackReserve; }
+
 }  // namespace rvk::platform

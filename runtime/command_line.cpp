@@ -38,6 +38,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.consoleDialogs = true;
     } else if (argument == "--strict") {
       line.strict = true;
+    } else if (argument == "--test-events" || argument.starts_with("--test-events=")) {
+      if (argument != "--test-events") {
+        line.testEventsFile = argument.substr(argument.find('=') + 1);
+      } else if (i + 1 < arguments.size()) {
+        line.testEventsFile = arguments[++i];
+      }
+      if (line.testEventsFile.empty()) {
+        line.error = "--test-events needs a file";
+        return line;
+      }
     } else if (argument == "--protection" || argument.starts_with("--protection=")) {
       line.protection = true;
       if (argument != "--protection") {
@@ -93,6 +103,7 @@ std::string UsageText() {
          "                     answers read from standard input\n"
          "  --gui              use windows and real message boxes (needs a display)\n"
          "  --dialogs=console  keep message and input boxes on the terminal while windows are real\n"
+         "  --test-events FILE replay the clicks, keys, drops and closes listed in FILE (for tests)\n"
          "  --strict           end the run at the first error shown (exit code 1)\n"
          "  --protection [DIGITS]\n"
          "                     show the protection setting, or set it (\"\" clears it), and exit. DIGITS: a\n"

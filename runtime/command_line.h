@@ -15,6 +15,7 @@ struct CommandLine {
   bool strict = false;
   bool protection = false;                      // --protection [DIGITS]: show or set the protection setting
   std::optional<std::string> protectionDigits;  // the digits to store ("" clears the setting); none: show it
+  std::string testEventsFile;  // --test-events FILE: scripted input replayed through the toolkit
   bool consoleDialogs = false;  // --dialogs=console: boxes on the terminal while windows are real
   DisplayMode display = DisplayMode::kAutomatic;
   std::optional<std::string> programFile;  // none: ask for one (the script runner without a file)

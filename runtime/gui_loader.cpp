@@ -90,4 +90,15 @@ bool LazyGuiEventPump::CanDeliverEvents() const {
   return loader_.IsLoaded() && loader_.Load()->GetEventPump().CanDeliverEvents();
 }
 
+gui::ControlBackend* ModuleBackendSource::Backend() {
+  if (!enabled_) return nullptr;
+  gui::GuiModule* module = loader_.Load();
+  return module != nullptr ? &module->GetControlBackend() : nullptr;
+}
+
+Text ModuleBackendSource::FailureReason() {
+  if (!enabled_) return u"console mode; run it on a desktop or with --gui";
+  return loader_.FailureReason();
+}
+
 }  // namespace rvk::runtime

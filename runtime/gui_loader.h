@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gui/gui_module.h"
 #include "lang/engine/dialogs.h"
@@ -65,6 +66,22 @@ class LazyGuiEventPump final : public engine::EventPump {
 
  private:
   GuiModuleLoader& loader_;
+};
+
+// Hands the object system the module's widgets. Disabled (console mode) it refuses with a reason the user can act
+// on instead of loading the toolkit.
+class ModuleBackendSource final : public gui::BackendSource {
+ public:
+  ModuleBackendSource(GuiModuleLoader& loader, bool enabled, std::vector<gui::TestEvent> testEvents = {})
+      : loader_(loader), enabled_(enabled), testEvents_(std::move(testEvents)) {}
+  gui::ControlBackend* Backend() override;
+  Text FailureReason() override;
+  std::vector<gui::TestEvent> TakeTestEvents() override { return std::move(testEvents_); }
+
+ private:
+  GuiModuleLoader& loader_;
+  bool enabled_;
+  std::vector<gui::TestEvent> testEvents_;
 };
 
 }  // namespace rvk::runtime

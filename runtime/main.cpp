@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <fstream>
+#include <sstream>
+
+#include "gui/core/test_events.h"
 #include "lang/engine/console_dialogs.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
@@ -78,8 +82,23 @@ int main(int argc, char** argv) {
   engine::Dialogs& chosenDialogs = (gui && !line.consoleDialogs) ? static_cast<engine::Dialogs&>(dialogs) : console;
   engine::EventPump& pump = gui ? static_cast<engine::EventPump&>(guiPump) : headlessPump;
 
+  std::vector<gui::TestEvent> testEvents;
+  if (!line.testEventsFile.empty()) {
+    std::ifstream file(line.testEventsFile, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    std::string error = file ? std::string() : "cannot read the file";
+    if (error.empty()) testEvents = gui::ParseTestEvents(text::FromUtf8(content.str()), error);
+    if (!error.empty()) {
+      std::cerr << "rvkrun: --test-events " << line.testEventsFile << ": " << error << "\n";
+      return kUsageError;
+    }
+  }
+  runtime::ModuleBackendSource controls(loader, gui, std::move(testEvents));
   engine::Engine engine(chosenDialogs, pump,
-                        engine::EngineOptions{.strict = line.strict, .power = &platform::PowerControlFromEnvironment()});
+                        engine::EngineOptions{.strict = line.strict,
+                                              .power = &platform::PowerControlFromEnvironment(),
+                                              .gui = &controls});
   InstallStopSignals();
 
   Text programFile;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui/qt/qt_controls.h"
 #include "gui/qt/qt_dialogs.h"
 #include "gui/qt/qt_event_pump.h"
 
@@ -26,11 +27,13 @@ class QtGuiModule final : public GuiModule {
  public:
   engine::Dialogs& GetDialogs() override { return dialogs_; }
   engine::EventPump& GetEventPump() override { return pump_; }
+  ControlBackend& GetControlBackend() override { return controls_; }
   void SetStopCheck(bool (*stopRequested)()) override { dialogs_.SetStopCheck(stopRequested); }
 
  private:
   QtDialogs dialogs_;
-  QtEventPump pump_;
+  QtControlBackend controls_;
+  QtEventPump pump_{controls_};
 };
 
 bool IsSet(const char* name) {

@@ -1,6 +1,7 @@
 // The GUI mode's event pump: runs Qt's pending events for commands that wait.
 #pragma once
 
+#include "gui/core/control_backend.h"
 #include "lang/engine/event_pump.h"
 
 namespace rvk::gui {
@@ -10,7 +11,13 @@ namespace rvk::gui {
 // it outside any handler wait for a nested loop (a modal box), so our own code deletes directly there.
 class QtEventPump final : public engine::EventPump {
  public:
+  explicit QtEventPump(ControlBackend& controls) : controls_(controls) {}
   void ProcessPendingEvents() override;
+  // While a window is on the screen, a timer runs or a test event waits.
+  bool CanDeliverEvents() const override { return controls_.CanDeliverEvents(); }
+
+ private:
+  ControlBackend& controls_;
 };
 
 }  // namespace rvk::gui

@@ -1,5 +1,6 @@
 #include "lang/engine/display.h"
 
+#include "gui/core/object_system.h"
 #include "lang/engine/binding.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
@@ -52,8 +53,8 @@ void Display(Statement& statement, ProgramContext& context) {
   BindParticles(statement, {&statement.Extra});
   const Text stylePhrase = statement.Extra;
 
-  if (NamesNewWindow(subject)) {
-    engine.ReportNotAvailable(u"表示（ウィンドウ）");
+  if ((NamesNewWindow(subject) || engine.Objects().NamesWindow(subject)) &&
+      engine.Objects().ShowWindow(subject, stylePhrase, statement.Target)) {
     return;
   }
   if (statement.Target == u"タスクトレイ") {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -25,6 +26,11 @@
 #include "lang/text/text.h"
 #include "platform/clock.h"
 #include "platform/power.h"
+
+namespace rvk::gui {
+class BackendSource;
+class ObjectSystem;
+}  // namespace rvk::gui
 
 namespace rvk::engine {
 
@@ -51,6 +57,8 @@ struct EngineOptions {
   platform::PowerControl* power = nullptr;
   // What "now" is for the date and time functions; null means the one RVKRUN_FIXED_NOW names, else the system's.
   platform::Clock* clock = nullptr;
+  // Where windows and controls come from (gui/core/control_backend.h); null: none can be made.
+  gui::BackendSource* gui = nullptr;
 };
 
 class Engine {
@@ -133,6 +141,10 @@ class Engine {
   std::mt19937& Random() { return random_; }
   void SeedRandom(uint32_t seed) { random_.seed(seed); }
   const Registries& registries() const { return registries_; }
+  // The GUI object system of this engine (gui/core/object_system.h), made on first use; ObjectsIfAny does not
+  // make it, for the paths that only ask whether a name is an object.
+  gui::ObjectSystem& Objects();
+  gui::ObjectSystem* ObjectsIfAny() const { return objects_.get(); }
   // Exit status of the process for the run that ended: 0 normal, 1 ended at an error.
   int ExitStatus() const { return endedAtError_ ? 1 : 0; }
 
@@ -185,6 +197,7 @@ class Engine {
   VariableTable mainLocals_;
   std::bitset<10> protectionGroups_;  // the groups the protection setting switched on
   std::mt19937 random_;
+  std::shared_ptr<gui::ObjectSystem> objects_;  // shared_ptr: the type stays incomplete here
   static inline volatile std::sig_atomic_t signalledStop_ = 0;
 };
 

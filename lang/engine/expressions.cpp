@@ -1,11 +1,16 @@
 // Evaluating phrases: numbers, quoted texts, joining with ＆, embedding with ［］, arithmetic, variables and their
 // elements, function calls and user procedures. The first step that produces a value ends the evaluation.
+#include <algorithm>
+
+#include "gui/core/object_system.h"
 #include "lang/engine/arithmetic.h"
 #include "lang/engine/binding.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
+#include "lang/engine/text_limit.h"
 #include "lang/engine/vocabulary.h"
 #include "lang/reader/brackets.h"
+#include "platform/stack_room.h"
 
 namespace rvk::engine {
 
@@ -27,7 +32,21 @@ bool IsArithmetic(TextView phrase) {
   return false;
 }
 
+// A runaway program (a phrase nested without end, a text doubled without end) is reported once and stopped.
+Text StopRunaway(Engine& engine, const Text& message, int number, const Text& word) {
+  if (!engine.StopRequested) {
+    engine.ReportErrorText(message, number, kStopIcon, word.substr(0, 100));
+    engine.RequestStop();
+  }
+  return {};
+}
+
 }  // namespace
+
+size_t& TextLengthLimit() {
+  static size_t limit = kMaxTextLength;
+  return limit;
+}
 
 Text Engine::EvaluatePhrase(TextView phrase) {
   // 1. A number stands for itself; a number in parentheses loses them.
@@ -39,11 +58,18 @@ Text Engine::EvaluatePhrase(TextView phrase) {
   }
   phrase = reader::TrimSpaces(phrase);
   if (phrase.empty()) return {};
+  if (platform::StackNearlyFull()) return StopRunaway(*this, u"式の入れ子が深すぎます。\\n%1", 0, Text(phrase));
 
   // 3. Joining at the first "＆", when it is outside brackets.
   const size_t join = phrase.find(u'＆');
   if (join != TextView::npos && !reader::IsInsideBrackets(phrase, join, kJoinPairs)) {
-    return EvaluatePhrase(phrase.substr(0, join)) + EvaluatePhrase(phrase.substr(join + 1));
+    Text joined = EvaluatePhrase(phrase.substr(0, join));
+    Text right = EvaluatePhrase(phrase.substr(join + 1));
+    const size_t limit = TextLengthLimit();
+    if (right.size() > limit - std::min(joined.size(), limit)) {
+      return StopRunaway(*this, u"数値が大きすぎます\\n%1", 11, Text(phrase));
+    }
+    return joined += right;
   }
   const bool quoted = IsQuoted(phrase);
 
@@ -100,6 +126,8 @@ Text Engine::EvaluatePhrase(TextView phrase) {
   // 9. A registered function or a constant word.
   Text result = CallFunction(name, argument, notFound);
   if (!notFound) return result;
+  // 10. An object property (ボタン1の内容).
+  if (objects_ && objects_->TryGetProperty(name, argument, result)) return result;
   // 11. A user procedure used as a function answers with its result register.
   if (Procedures.Find(name) && CallProcedure(name, argument, kAsFunction, nullptr) != 0) {
     return Answer;

@@ -1,9 +1,11 @@
 // The statement interpreter: the main loop, one statement, compound lines and run-time statements.
+#include "gui/core/object_system.h"
 #include "lang/engine/conditionals.h"
 #include "lang/engine/engine.h"
 #include "lang/reader/brackets.h"
 #include "lang/reader/particles.h"
 #include "lang/reader/statement_reader.h"
+#include "platform/stack_room.h"
 
 namespace rvk::engine {
 
@@ -30,7 +32,10 @@ void Engine::ExecuteStatement(Statement& statement) {
         ExecuteCommand(statement);
         break;
       case StatementKind::VariableAssignStmt:
-      case StatementKind::PropertyAssignStmt:  // no object property is known yet, so the name is a variable
+        StoreVariable(statement.Verb, EvaluatePhrase(statement.Operand));
+        break;
+      case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
+        if (objects_ && objects_->TrySetProperty(statement.Verb, statement.Operand)) break;
         StoreVariable(statement.Verb, EvaluatePhrase(statement.Operand));
         break;
       case StatementKind::SettingAssignStmt:
@@ -119,7 +124,7 @@ void Engine::ExecuteCompound(Statement& statement) {
 }
 
 void Engine::RunComnd(const Text& text) {
-  if (callDepth_ >= kMaxCallDepth) {
+  if (callDepth_ >= kMaxCallDepth || platform::StackNearlyFull()) {
     ReportErrorText(u"命令の入れ子が深すぎます。\\n%1", 0, kStopIcon, text);
     throw RuntimeFailure{u"nesting too deep"};
   }

@@ -5,6 +5,7 @@
 #include "lang/engine/engine.h"
 #include "lang/reader/brackets.h"
 #include "lang/reader/particles.h"
+#include "platform/stack_room.h"
 
 namespace rvk::engine {
 
@@ -49,7 +50,7 @@ TextView UpToNul(TextView value) { return value.substr(0, value.find(u'\0')); }
 int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode mode, Statement* statement) {
   const xxCmdData* procedure = Procedures.Find(name);
   if (!procedure) return 0;
-  if (callDepth_ >= kMaxCallDepth) {
+  if (callDepth_ >= kMaxCallDepth || platform::StackNearlyFull()) {
     ReportErrorText(u"手順の呼び出しが深すぎます。\\n%1", 0, kStopIcon, procedure->Name);
     StopRequested = true;
     return -1;

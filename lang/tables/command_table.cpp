@@ -1,6 +1,7 @@
 // The command table. The order is the registration order, and it is part of the language: a verb that is not a
 // registered name runs the first registered name found inside it, so "追加保存" must precede "保存" while "終了"
 // precedes "強制終了" (a verb that extends "強制終了" runs "終了"). Do not sort or regroup these rows.
+#include "gui/core/object_commands.h"
 #include "lang/engine/display.h"
 #include "lang/engine/error_commands.h"
 #include "lang/tables/tables.h"
@@ -28,8 +29,8 @@ std::span<const CommandRow> CommandTable() {
     {u"起動", u"", 0, nullptr},
     {u"待て", u"", 0, library::control::WaitSeconds},
     {u"休憩", u"", 0, library::control::Yield},
-    {u"変え", u"", 0, nullptr},
-    {u"使う,使", u"として", 1, nullptr},
+    {u"変え", u"", 0, gui::ChangeCommand},
+    {u"使う,使", u"として", 1, gui::UseCommand},
     {u"終了", u"", 0, library::control::EndProgram},
     {u"待機", u"", 0, library::control::WaitForEvents},
     {u"飛べ,飛", u"", 0, library::control::Jump},
@@ -42,17 +43,17 @@ std::span<const CommandRow> CommandTable() {
     {u"選択", u"", 0, nullptr},
     {u"開け,開", u"", 0, library::files::OpenDocument},
     {u"追加", u"", 0, nullptr},
-    {u"閉じる,閉じ", u"", 0, nullptr},
+    {u"閉じる,閉じ", u"", 0, gui::CloseCommand},
     {u"入力", u"", 0, nullptr},
     {u"入力２", u"", 0, nullptr},
     {u"印刷", u"", 0, nullptr},
     {u"アクティブ", u"", 0, nullptr},
-    {u"消せ,消す,消し", u"", 0, nullptr},
+    {u"消せ,消す,消し", u"", 0, gui::RemoveCommand},
     {u"計算", u"", 0, library::variables::Calculate},
     {u"足せ", u"", 0, library::variables::Add},
     {u"引け", u"", 0, library::variables::Subtract},
     {u"命令", u"", 0, library::control::SendCommand},
-    {u"閉じない", u"", 0, nullptr},
+    {u"閉じない", u"", 0, gui::KeepOpenCommand},
     {u"設定", u"", 0, nullptr},
     {u"日本語処理", u"", 0, library::control::RunText},
     {u"実行", u"", 0, library::control::RunProgram},
@@ -91,8 +92,8 @@ std::span<const CommandRow> CommandTable() {
     {u"最前面", u"", 0, nullptr},
     {u"最背面", u"", 0, nullptr},
     {u"再描画", u"", 0, nullptr},
-    {u"ついて", u"", 0, nullptr},
-    {u"ついておわり,ついて終わり", u"", 0, nullptr},
+    {u"ついて", u"", 0, gui::AboutCommand},
+    {u"ついておわり,ついて終わり", u"", 0, gui::EndAboutCommand},
     {u"ポップアップメニュー", u"", 0, nullptr},
     {u"移動開始", u"", 0, nullptr},
     {u"挿入", u"", 0, nullptr},

@@ -1,6 +1,7 @@
 // The function table, in registration order, grouped by subsystem. Flags is the argument threshold: a call whose
 // argument text holds fewer particle marks than Flags (two marks per particle found) is read as a comma-separated
 // argument list instead.
+#include "gui/core/object_commands.h"
 #include "lang/engine/display.h"
 #include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
@@ -202,14 +203,14 @@ std::span<const FunctionRow> FunctionTable() {
     {u"アクティブウィンドウの名前", u"", 0, nullptr},
     {u"場所", u"", 0, nullptr},
     // Events
-    {u"ドロップされたファイル", u"", 0, nullptr},
+    {u"ドロップされたファイル", u"", 0, gui::DroppedFilesFunction},
     {u"選択されたファイル", u"", 0, nullptr},
     {u"マウスの横", u"", 0, nullptr},
     {u"マウスの縦", u"", 0, nullptr},
     {u"画面のマウスの横", u"", 0, nullptr},
     {u"画面のマウスの縦", u"", 0, nullptr},
     {u"押したボタン", u"", 0, nullptr},
-    {u"押したキー", u"", 0, nullptr},
+    {u"押したキー", u"", 0, gui::PressedKeyFunction},
     // Turtle graphics and colours
     {u"アイコンの横,カメの横", u"", 0, nullptr},
     {u"アイコンの縦,カメの縦", u"", 0, nullptr},

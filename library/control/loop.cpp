@@ -8,6 +8,7 @@
 #include "lang/reader/particles.h"
 #include "lang/reader/statement_reader.h"
 #include "library/control/control_commands.h"
+#include "platform/stack_room.h"
 
 namespace rvk::library::control {
 
@@ -227,6 +228,13 @@ bool WholeNumber(Engine& engine, const Text& phrase, int32_t& out) {
 
 void Loop(Statement& statement, ProgramContext& context) {
   Engine& engine = *context.Engine;
+  // Loops nested without end (a procedure that loops into itself, blocks thousands deep) stop the run with a
+  // message before the stack runs out.
+  if (platform::StackNearlyFull()) {
+    engine.ReportErrorText(u"命令の入れ子が深すぎます。\\n%1", 0, kStopIcon, statement.Text);
+    engine.RequestStop();
+    return;
+  }
   engine.LeaveProcedure = false;
   engine.LeaveLoop = false;
   struct ClearLeaveLoop {

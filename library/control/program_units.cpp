@@ -15,6 +15,7 @@
 #include "lang/text/utf.h"
 #include "library/control/control_commands.h"
 #include "platform/path_mapping.h"
+#include "platform/stack_room.h"
 
 namespace rvk::library::control {
 
@@ -124,7 +125,7 @@ void DropIfUnused(Engine& engine, const Placed& placed, bool registered) {
 class NestingGuard {
  public:
   explicit NestingGuard(Engine& engine, const Text& what) {
-    if (depth_ >= Engine::kMaxCallDepth) {
+    if (depth_ >= Engine::kMaxCallDepth || platform::StackNearlyFull()) {
       engine.ReportErrorText(Text(kTooDeepMessage), 0, kStopIcon, what);
       return;
     }

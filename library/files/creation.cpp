@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "gui/core/object_commands.h"
 #include "lang/engine/binding.h"
 #include "lang/engine/safety.h"
 #include "lang/reader/brackets.h"
@@ -144,7 +145,7 @@ void Make(Statement& statement, ProgramContext& context) {
   }
   // A self-extracting archive is made by 圧縮; as a name to create it does nothing.
   if (name.starts_with(kSelfExtractingWord)) return;
-  engine.ReportNotAvailable(u"作れ（" + Text(name) + u"）");
+  gui::MakeObjectCommand(statement, engine);
 }
 
 }  // namespace rvk::library::files

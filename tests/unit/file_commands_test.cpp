@@ -133,6 +133,16 @@ TEST_F(FileCommandsTest, FailedWritesLeaveTheOldFile) {
       {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kNoSpace},
       {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kFolderNotWritable},
       {u"「挿入」を「keep.txt」の1行目へ追加保存", platform::WriteFault::kNoSpace},
+      {u"「新しい内容」を「keep.txt」へ保存", platform::WriteFault::kFolderNotWritable},
+      {u"「新しい内容」を「keep.txt」へ保存", platform::WriteFault::kReplaceFails},
+      {u"「追加」を「keep.txt」へ追加保存", platform::WriteFault::kNoSpace},
+      {u"「追加」を「keep.txt」へ追加保存", platform::WriteFault::kFolderNotWritable},
+      {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kReplaceFails},
+      {u"「挿入」を「keep.txt」の1行目へ追加保存", platform::WriteFault::kReplaceFails},
+      // The old content (or the copy's source) fails part way through reading: an append must not replace the
+      // file with the appended text alone, a copy must not land half a source.
+      {u"「追加」を「keep.txt」へ追加保存", platform::WriteFault::kReadFails},
+      {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kReadFails},
   };
   for (const auto& [program, fault] : cases) {
     Put("keep.txt", "old content\r\n");

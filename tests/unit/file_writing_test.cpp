@@ -1,6 +1,7 @@
 // Writing files whole: the new content replaces the old at once, and a failure leaves the old file intact.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,30 @@ TEST_F(FileWritingTest, AFailureLeavesTheOldFileIntact) {
     EXPECT_EQ(Read(target_), "old content");
     EXPECT_EQ(Entries(), 1u);
   }
+}
+
+TEST_F(FileWritingTest, AnAppendWhoseOldContentCannotBeReadLeavesTheFileIntact) {
+  ASSERT_TRUE(WriteFileWhole(target_, "old content").ok);
+  InjectWriteFaultForTests(WriteFault::kReadFails);
+  const WriteResult result = WriteFileWhole(target_, "+more", WriteMode::kAppend);
+  InjectWriteFaultForTests(WriteFault::kNone);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, EIO);
+  EXPECT_EQ(Read(target_), "old content");
+  EXPECT_EQ(Entries(), 1u);
+  // A file that is not there is made from the appended bytes.
+  ASSERT_TRUE(WriteFileWhole(folder_ / "new.txt", "first", WriteMode::kAppend).ok);
+  EXPECT_EQ(Read(folder_ / "new.txt"), "first");
+}
+
+TEST_F(FileWritingTest, ACopyWhoseSourceFailsPartWayLeavesTheTargetIntact) {
+  ASSERT_TRUE(WriteFileWhole(target_, "old content").ok);
+  ASSERT_TRUE(WriteFileWhole(folder_ / "source.txt", "source").ok);
+  InjectWriteFaultForTests(WriteFault::kReadFails);
+  EXPECT_FALSE(CopyFileWhole(folder_ / "source.txt", target_).ok);
+  InjectWriteFaultForTests(WriteFault::kNone);
+  EXPECT_EQ(Read(target_), "old content");
+  EXPECT_EQ(Entries(), 2u);
 }
 
 TEST_F(FileWritingTest, WritesThroughASymbolicLink) {

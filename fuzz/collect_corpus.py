@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Builds the seed corpus of the fuzz targets from the golden programs (tests/programs).
+
+collect_corpus.py OUT  writes OUT/<target>/<hash> files: whole programs for the statement reader and the decoders,
+single lines for the expression evaluator, the text between もし and なら for the condition evaluator, and the
+CSV files for the CSV reader. The corpus is made afresh on each `make fuzz` and never checked in.
+"""
+import hashlib
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+PROGRAMS = ROOT / "tests" / "programs"
+
+
+def put(folder, data):
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / hashlib.sha1(data).hexdigest()).write_bytes(data)
+
+
+def main():
+    out = pathlib.Path(sys.argv[1])
+    for path in sorted(PROGRAMS.rglob("*")):
+        if not path.is_file():
+            continue
+        data = path.read_bytes()
+        if path.suffix == ".csv":
+            put(out / "csv_fuzzer", data)
+        if path.suffix in (".txt", ".bin", ".csv"):
+            put(out / "decoders_fuzzer", data)
+        if path.suffix != ".rvk":
+            continue
+        put(out / "statement_reader_fuzzer", data)
+        put(out / "decoders_fuzzer", data)
+        text = data.decode("utf-8", "replace")
+        for line in text.splitlines():
+            line = line.strip()
+            if not line or line.startswith(("’", "'")):
+                continue
+            # The phrases of a line: what a command receives before its particles, and what follows は、
+            for phrase in re.split(r"[をにでとへ]|は、", line):
+                if phrase.strip():
+                    put(out / "expression_fuzzer", phrase.strip().encode())
+            condition = re.search(r"もし[\s　]*(.*?)[\s　]*なら", line)
+            if condition:
+                # The first byte picks the test (0: find the operator in the text).
+                put(out / "condition_fuzzer", b"\0" + condition.group(1).encode())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,896 @@
+#include "gui/core/object_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "lang/engine/binding.h"
+#include "lang/engine/engine.h"
+#include "lang/engine/numbers.h"
+#include "lang/reader/brackets.h"
+
+namespace rvk::gui {
+
+using engine::kInformationIcon;
+using engine::kWarningIcon;
+
+namespace {
+
+constexpr TextView kThis = u"この";
+constexpr TextView kThat = u"その";
+
+Text Trim(TextView text) { return Text(reader::TrimSpaces(text)); }
+
+Text Number(double value) { return engine::NumberText(value); }
+Text YesNo(bool value) { return value ? Text(u"1") : Text(u"0"); }
+
+struct Template {
+  ControlType type;
+  Geometry design;  // element 0's place, in pixels (the design's twips / 15)
+  TextView caption;
+};
+
+// The kinds this build makes, with the hidden template element every window carries.
+std::optional<Template> TemplateOf(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::kButton: return Template{ControlType::kButton, {8, 8, 65, 25}, u"ボタン"};
+    case ObjectKind::kText: return Template{ControlType::kTextBox, {80, 8, 65, 18}, u""};
+    case ObjectKind::kMultiLineText: return Template{ControlType::kMultiLineText, {80, 32, 65, 57}, u""};
+    case ObjectKind::kLabel: return Template{ControlType::kLabel, {8, 96, 65, 12}, u"ラベル"};
+    case ObjectKind::kTimer: return Template{ControlType::kTimer, {}, u""};
+    default: return std::nullopt;
+  }
+}
+
+bool IsTextBox(ObjectKind kind) { return kind == ObjectKind::kText || kind == ObjectKind::kMultiLineText; }
+
+// Property names of the four Parts that this build does not handle yet: they say so instead of 102.
+constexpr TextView kNotBuiltProperties[] = {
+    u"透明色", u"塗りつぶし色", u"絵", u"イメージ", u"マウスカーソル", u"タブインデックス", u"タブ移動",
+    u"フォント名", u"フォントサイズ", u"文字セット", u"太字", u"斜体", u"下線", u"取り消し線", u"階層",
+    u"ドラッグ＆ドロップ", u"配置", u"表示場所", u"ハンドル", u"ＤＣハンドル", u"コンテキストハンドル",
+    u"オブジェクト数", u"状態", u"アイコン", u"再描画", u"オブジェクト再描画", u"位置固定", u"描画モード",
+    u"描画スタイル", u"透明度", u"最前面", u"初期状態", u"変形", u"描画ロック", u"座標", u"タスクバー表示",
+    u"最小化ボタン", u"最大化ボタン", u"システムメニュー", u"エンター", u"キャンセル", u"隠し文字", u"選択",
+    u"選択スタート", u"選択長さ", u"行数", u"桁数", u"制限文字数", u"ＩＭＥの状態", u"折り返し", u"透明化",
+    u"自動調整", u"表示位置", u"アクセスキー"};
+
+bool NotBuilt(TextView property) {
+  return std::find(std::begin(kNotBuiltProperties), std::end(kNotBuiltProperties), property) !=
+         std::end(kNotBuiltProperties);
+}
+
+constexpr TextView kBuiltProperties[] = {
+    u"位置", u"大きさ", u"位置と大きさ", u"縦", u"横", u"幅", u"高さ", u"名前", u"内容", u"表示", u"有効", u"色",
+    u"背景", u"ヒント", u"情報", u"入力ロック", u"種類", u"オブジェクト名", u"オブジェクト番号", u"中の幅",
+    u"中の高さ", u"中の大きさ", u"時間", u"間隔"};
+
+bool KnownProperty(TextView property) {
+  return NotBuilt(property) || std::find(std::begin(kBuiltProperties), std::end(kBuiltProperties), property) !=
+                                   std::end(kBuiltProperties);
+}
+
+constexpr TextView kWindowStyles[] = {u"標準", u"固定", u"縁無し", u"ツール", u"固定ツール", u"フルスクリーン"};
+
+}  // namespace
+
+ObjectSystem::ObjectSystem(engine::Engine& engine, BackendSource* source) : engine_(engine), source_(source) {}
+
+ObjectSystem::~ObjectSystem() {
+  if (backend_ != nullptr) backend_->SetEvents(nullptr);
+}
+
+GuiObject* ObjectSystem::Get(ObjectId id) {
+  if (id == 0) return nullptr;
+  const auto found = objects_.find(id);
+  return found == objects_.end() ? nullptr : found->second.get();
+}
+
+void ObjectSystem::ReportNoDisplay() {
+  Text reason = source_ != nullptr ? source_->FailureReason() : Text(u"no display");
+  engine_.ReportError(999, kInformationIcon, u"ウィンドウを作るには画面が必要です（" + reason + u"）");
+}
+
+ControlBackend* ObjectSystem::EnsureBackend() {
+  if (!backendTried_) {
+    backendTried_ = true;
+    backend_ = source_ != nullptr ? source_->Backend() : nullptr;
+    if (backend_ != nullptr) {
+      backend_->SetEvents(this);
+      backend_->ScheduleTestEvents(source_->TakeTestEvents());
+    }
+  }
+  if (backend_ == nullptr) ReportNoDisplay();
+  return backend_;
+}
+
+GuiObject* ObjectSystem::MainWindow(bool create) {
+  if (GuiObject* main = Get(mainWindow_)) return main;
+  if (!create) return nullptr;
+  ControlBackend* backend = EnsureBackend();
+  if (backend == nullptr) return nullptr;
+  auto object = std::make_unique<GuiObject>();
+  object->id = nextId_++;
+  object->kind = ObjectKind::kWindow;
+  object->isMain = true;
+  object->handle = backend->CreateWindow();
+  backend->SetText(object->handle, engine_.Title);
+  byHandle_[object->handle] = object->id;
+  mainWindow_ = object->id;
+  GuiObject* main = object.get();
+  objects_[object->id] = std::move(object);
+  return main;
+}
+
+GuiObject* ObjectSystem::CurrentWindow() {
+  if (GuiObject* window = Get(currentWindow_)) return window;
+  GuiObject* main = MainWindow(true);
+  currentWindow_ = main != nullptr ? main->id : 0;
+  return main;
+}
+
+GuiObject* ObjectSystem::Lookup(TextView written) {
+  const Text name = Trim(written);
+  if (name.empty()) return nullptr;
+  const Text key = NameKey(name);
+  if (const auto found = windows_.find(key); found != windows_.end()) return Get(found->second);
+  if (GuiObject* window = Get(currentWindow_)) {
+    if (const auto found = window->names.find(key); found != window->names.end()) return Get(found->second);
+  } else if (GuiObject* main = Get(mainWindow_)) {
+    if (const auto found = main->names.find(key); found != main->names.end()) return Get(found->second);
+  }
+  // Registered names come before the pronouns, so an alias that happens to be この still finds its object.
+  if (name == kThis && Get(subject_) != nullptr) return Get(subject_);
+  if (name == kThat && Get(lastObject_) != nullptr) return Get(lastObject_);
+  const size_t of = reader::FindFirstOutside(name, u"の", reader::kCommentPairs);
+  if (of != Text::npos) {
+    const auto window = windows_.find(NameKey(Trim(TextView(name).substr(0, of))));
+    if (window != windows_.end()) {
+      GuiObject* owner = Get(window->second);
+      const Text inner = NameKey(Trim(TextView(name).substr(of + 1)));
+      if (owner != nullptr) {
+        if (const auto found = owner->names.find(inner); found != owner->names.end()) return Get(found->second);
+      }
+    }
+  }
+  if (name == u"ウィンドウ０" || name == u"ウィンドウ0") return MainWindow(false);
+  // Canonical names: ボタン01 is ボタン1, ウィンドウ１ is ウィンドウ1.
+  const ParsedName parsed = ParseName(name, [this](TextView part) { return QuietNumberPart(part); });
+  if (parsed.kind != nullptr && parsed.canonical != name) {
+    const Text canonical = NameKey(parsed.canonical);
+    if (parsed.kind->kind == ObjectKind::kWindow) {
+      if (const auto found = windows_.find(canonical); found != windows_.end()) return Get(found->second);
+    } else if (GuiObject* window = Get(currentWindow_) ? Get(currentWindow_) : Get(mainWindow_)) {
+      if (const auto found = window->names.find(canonical); found != window->names.end()) return Get(found->second);
+    }
+  }
+  return nullptr;
+}
+
+Text ObjectSystem::QuietNumberPart(TextView part) {
+  // A look-up must not run procedures or report errors for text that only looks like a name (テキストファイル):
+  // numbers, bracketed expressions and variables are read, anything else names nothing.
+  const Text half = HalfWidthAscii(part);
+  if (engine::IsNumericText(half)) return half;
+  if (part.starts_with(u"（") || part.starts_with(u"(")) return engine_.EvaluatePhrase(part);
+  if (const Text* value = engine_.FindVariable(part)) return *value;
+  return {};
+}
+
+const GuiObject* ObjectSystem::Peek(TextView name) { return Lookup(name); }
+
+GuiObject* ObjectSystem::FindObject(TextView name, bool quiet) {
+  if (Trim(name).empty()) {
+    if (!quiet) engine_.ReportError(105, kInformationIcon);
+    return nullptr;
+  }
+  GuiObject* object = Lookup(name);
+  if (object == nullptr) {
+    if (!quiet) engine_.ReportError(104, kWarningIcon, Text(name));
+    return nullptr;
+  }
+  if (object->kind == ObjectKind::kWindow) currentWindow_ = object->id;
+  lastObject_ = object->id;
+  return object;
+}
+
+void ObjectSystem::RegisterName(GuiObject& window, ObjectId object, TextView name) {
+  const Text key = NameKey(name);
+  window.names.erase(key);
+  if (object == 0) return;
+  window.names[key] = object;
+  window.reverse.emplace(object, FullWidthName(name));  // the first name stays the reverse name
+}
+
+Text ObjectSystem::ObjectName(const GuiObject& object) {
+  if (object.kind == ObjectKind::kWindow) return object.tag.empty() ? object.windowType : object.tag;
+  if (GuiObject* window = Get(object.window)) {
+    if (const auto found = window->reverse.find(object.id); found != window->reverse.end()) return found->second;
+  }
+  return FullWidthName(object.kindWord + Number(object.number));
+}
+
+GuiObject* ObjectSystem::MakeWindow(const ParsedName& parsed, TextView alias, bool show) {
+  if (const auto found = windows_.find(NameKey(parsed.canonical)); found != windows_.end()) {
+    currentWindow_ = lastObject_ = found->second;
+    return Get(found->second);
+  }
+  ControlBackend* backend = EnsureBackend();
+  if (backend == nullptr) return nullptr;
+  if (parsed.kind->windowStyle != 0) {
+    engine_.ReportNotAvailable(Text(parsed.kind->word));
+  }
+  auto object = std::make_unique<GuiObject>();
+  object->id = nextId_++;
+  object->kind = ObjectKind::kWindow;
+  object->kindWord = Text(parsed.kind->word);
+  object->number = parsed.number;
+  object->windowType = Text(parsed.kind->word);
+  object->tag = FullWidthName(alias.empty() ? TextView(parsed.canonical) : alias);
+  object->prop[u"種類"] = Number(parsed.kind->windowStyle);
+  object->handle = backend->CreateWindow();
+  backend->SetText(object->handle, engine_.Title);
+  ++windowCount_;
+  byHandle_[object->handle] = object->id;
+  windows_[NameKey(object->tag)] = object->id;
+  GuiObject* window = object.get();
+  objects_[object->id] = std::move(object);
+  if (show) backend->SetVisible(window->handle, true);
+  currentWindow_ = lastObject_ = window->id;
+  return window;
+}
+
+GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bool visible) {
+  const std::optional<Template> design = TemplateOf(parsed.kind->kind);
+  GuiObject* window = CurrentWindow();
+  if (window == nullptr) return nullptr;
+  // A number already loaded in this window gives the existing control.
+  for (const auto& [id, object] : objects_) {
+    if (object->window == window->id && object->kind == parsed.kind->kind && object->number == parsed.number) {
+      if (!alias.empty()) RegisterName(*window, id, alias);
+      lastObject_ = id;
+      return object.get();
+    }
+  }
+  auto object = std::make_unique<GuiObject>();
+  object->id = nextId_++;
+  object->kind = parsed.kind->kind;
+  object->kindWord = Text(parsed.kind->word);
+  object->number = parsed.number;
+  object->window = window->id;
+  object->handle = backend_->CreateControl(window->handle, design->type);
+  byHandle_[object->handle] = object->id;
+  GuiObject* control = object.get();
+  objects_[object->id] = std::move(object);
+  if (design->type != ControlType::kTimer) {
+    Geometry place = design->design;
+    if (parsed.number != 0) {
+      // A clone goes to the window's drawing position, the centre of its client area.
+      const Geometry client = backend_->ClientArea(window->handle);
+      place.x = client.width / 2;
+      place.y = client.height / 2;
+    }
+    backend_->SetGeometry(control->handle, place);
+    if (!design->caption.empty()) backend_->SetText(control->handle, Text(design->caption));
+  } else {
+    backend_->SetTimer(control->handle, 0, true);
+  }
+  RegisterName(*window, control->id, alias.empty() ? TextView(parsed.canonical) : alias);
+  if (visible && design->type != ControlType::kTimer) {
+    backend_->SetVisible(control->handle, true);
+    // The host window appears once the program puts something into it.
+    if (window->isMain) backend_->SetVisible(window->handle, true);
+  }
+  lastObject_ = control->id;
+  return control;
+}
+
+void ObjectSystem::Make(TextView writtenName, TextView writtenAlias, bool visible) {
+  Text name = Trim(writtenName);
+  const Text alias = Trim(writtenAlias);
+  // An owner の before the name is accepted and ignored: new controls go into the current window.
+  if (!MatchKind(name)) {
+    const size_t of = reader::FindFirstOutside(name, u"の", reader::kCommentPairs);
+    if (of != Text::npos && MatchKind(Trim(TextView(name).substr(of + 1)))) name = Trim(TextView(name).substr(of + 1));
+  }
+  if (name.starts_with(u"メニュー") || name.starts_with(u"サブメニュー")) {
+    engine_.ReportNotAvailable(u"作れ（" + name + u"）");
+    return;
+  }
+  const ParsedName parsed = ParseName(name, [this](TextView part) { return engine_.EvaluatePhrase(part); });
+  if (parsed.kind == nullptr) {
+    engine_.ReportError(103, kWarningIcon, name);
+    return;
+  }
+  if (parsed.kind->kind == ObjectKind::kWindow) {
+    MakeWindow(parsed, alias, visible);
+    return;
+  }
+  if (!TemplateOf(parsed.kind->kind)) {
+    engine_.ReportNotAvailable(u"作れ（" + name + u"）");
+    return;
+  }
+  if (EnsureBackend() == nullptr) return;
+  AddControl(parsed, alias, visible);
+}
+
+void ObjectSystem::Use(TextView name, TextView alias) {
+  if (GuiObject* object = Lookup(name)) {
+    lastObject_ = object->id;
+    if (object->kind == ObjectKind::kWindow) currentWindow_ = object->id;
+    return;
+  }
+  Make(name, alias, false);
+}
+
+void ObjectSystem::DropObject(ObjectId id) {
+  GuiObject* object = Get(id);
+  if (object == nullptr) return;
+  byHandle_.erase(object->handle);
+  if (lastObject_ == id) lastObject_ = 0;
+  if (subject_ == id) subject_ = 0;
+  if (savedSubject_ == id) savedSubject_ = 0;
+  if (currentWindow_ == id) currentWindow_ = 0;
+  if (mainWindow_ == id) mainWindow_ = 0;
+  objects_.erase(id);
+}
+
+void ObjectSystem::RemoveObject(GuiObject& object) {
+  if (object.kind == ObjectKind::kWindow) {
+    CloseWindow(object, true);
+    return;
+  }
+  if (GuiObject* window = Get(object.window)) {
+    for (auto it = window->names.begin(); it != window->names.end();) {
+      it = it->second == object.id ? window->names.erase(it) : std::next(it);
+    }
+    window->reverse.erase(object.id);
+  }
+  backend_->Destroy(object.handle);
+  DropObject(object.id);
+}
+
+void ObjectSystem::Remove(TextView phrase) {
+  const Text text = Trim(phrase);
+  if (text == u"タスクトレイ") {
+    engine_.ReportNotAvailable(u"タスクトレイ");
+    return;
+  }
+  // The whole phrase first: ウィンドウ2のボタン1 is a control, not item ボタン1 of ウィンドウ2.
+  if (GuiObject* object = Lookup(text)) {
+    RemoveObject(*object);
+    return;
+  }
+  const size_t of = reader::FindFirstOutside(text, u"の", reader::kCommentPairs);
+  if (of != Text::npos) {
+    GuiObject* object = FindObject(TextView(text).substr(0, of), false);
+    if (object == nullptr) return;
+    // Items of lists, views, tabs and panels belong to kinds this build does not make; others ignore the item.
+    return;
+  }
+  if (GuiObject* object = FindObject(text, false)) RemoveObject(*object);
+}
+
+void ObjectSystem::AfterWindowGone() {
+  // Deliberate: the run ends when no window is left on the screen, even if hidden ones remain loaded.
+  bool anyVisible = false;
+  for (const auto& [id, object] : objects_) {
+    if (object->kind == ObjectKind::kWindow && backend_->IsVisible(object->handle)) anyVisible = true;
+  }
+  if (!anyVisible) engine_.RequestStop();
+}
+
+bool ObjectSystem::CloseWindow(GuiObject& window, bool byProgram) {
+  const ObjectId id = window.id;
+  if (!engine_.StopPending()) RunEvent(window, EventNames(window, u"を閉じる"));
+  GuiObject* still = Get(id);
+  if (still == nullptr) return true;  // the procedure closed it itself
+  if (!byProgram && keepOpen_) {
+    keepOpen_ = false;
+    return false;
+  }
+  keepOpen_ = false;
+  std::vector<ObjectId> controls;
+  for (const auto& [controlId, object] : objects_) {
+    if (object->window == id) controls.push_back(controlId);
+  }
+  for (ObjectId control : controls) DropObject(control);
+  for (auto it = windows_.begin(); it != windows_.end();) {
+    it = it->second == id ? windows_.erase(it) : std::next(it);
+  }
+  const ControlHandle handle = still->handle;
+  DropObject(id);
+  backend_->Destroy(handle);
+  AfterWindowGone();
+  return true;
+}
+
+void ObjectSystem::Close(TextView name) {
+  GuiObject* object = Trim(name).empty() ? Get(currentWindow_) : FindObject(name, false);
+  if (object == nullptr) return;
+  RemoveObject(*object);
+}
+
+void ObjectSystem::About(TextView name) {
+  GuiObject* object = FindObject(name, false);
+  if (object == nullptr) return;
+  savedSubject_ = subject_;
+  subject_ = object->id;
+}
+
+void ObjectSystem::EndAbout() {
+  if (Get(subject_) == nullptr) {
+    engine_.ReportError(91, kInformationIcon);
+    return;
+  }
+  subject_ = savedSubject_;
+}
+
+bool ObjectSystem::NamesWindow(TextView text) {
+  if (windows_.empty()) return false;
+  GuiObject* object = Lookup(text);
+  return object != nullptr && object->kind == ObjectKind::kWindow;
+}
+
+bool ObjectSystem::ShowWindow(TextView written, TextView how, TextView where) {
+  const Text text = Trim(written);
+  GuiObject* window = Lookup(text);
+  if (window == nullptr || window->kind != ObjectKind::kWindow) {
+    const KindWord* kind = MatchKind(text);
+    if (kind == nullptr || kind->kind != ObjectKind::kWindow ||
+        reader::FindFirstOutside(text, u"の", reader::kCommentPairs) != Text::npos) {
+      return false;
+    }
+    const ParsedName parsed = ParseName(text, [this](TextView part) { return engine_.EvaluatePhrase(part); });
+    window = MakeWindow(parsed, {}, false);
+    if (window == nullptr) return true;
+  }
+  currentWindow_ = lastObject_ = window->id;
+  if (Trim(where) == u"常に手前") engine_.ReportNotAvailable(u"常に手前に表示");
+  backend_->SetVisible(window->handle, true);
+  backend_->RaiseWindow(window->handle);
+  const Text mode = Trim(how);
+  if (mode == u"モーダル" || mode == u"ダイアログ") {
+    // The statement returns once the window has gone.
+    const ObjectId id = window->id;
+    while (Get(id) != nullptr && !engine_.StopPending()) {
+      engine_.eventPump().ProcessPendingEvents();
+      if (Get(id) != nullptr && !backend_->IsVisible(Get(id)->handle)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  return true;
+}
+
+// --- Properties -------------------------------------------------------------------------------------------------
+
+std::optional<std::pair<GuiObject*, Text>> ObjectSystem::ResolvePath(TextView path) {
+  const Text text = Trim(path);
+  // この内容 and その名前: the pronoun is the object part.
+  // Only for property names this system knows, so that その他の値 stays a variable.
+  for (TextView pronoun : {kThis, kThat}) {
+    if (text.starts_with(pronoun) && text.size() > pronoun.size()) {
+      const Text property = Trim(TextView(text).substr(pronoun.size()));
+      GuiObject* object = KnownProperty(property) ? Lookup(Text(pronoun)) : nullptr;
+      if (object != nullptr) {
+        if (object->kind == ObjectKind::kWindow) currentWindow_ = object->id;
+        writtenObject_ = Text(pronoun);
+        return std::make_pair(object, property);
+      }
+    }
+  }
+  const std::optional<PropertyPath> split = SplitPropertyPath(text);
+  if (!split) return std::nullopt;
+  GuiObject* object = Lookup(split->object);
+  if (object == nullptr) return std::nullopt;
+  Text property = split->property;
+  // ウィンドウ2のボタン1の内容: a control of that window.
+  if (object->kind == ObjectKind::kWindow) {
+    if (const std::optional<PropertyPath> inner = SplitPropertyPath(property)) {
+      if (const auto found = object->names.find(NameKey(inner->object)); found != object->names.end()) {
+        object = Get(found->second);
+        property = inner->property;
+      }
+    }
+  }
+  if (object->kind == ObjectKind::kWindow) currentWindow_ = object->id;
+  lastObject_ = object->id;
+  writtenObject_ = split->object;
+  return std::make_pair(object, property);
+}
+
+bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
+  if (!HasObjects()) return false;
+  const auto resolved = ResolvePath(path);
+  if (!resolved) return false;
+  SetProperty(*resolved->first, writtenObject_, resolved->second, valuePhrase);
+  return true;
+}
+
+void ObjectSystem::ChangeProperty(TextView path, TextView valuePhrase) {
+  const auto resolved = HasObjects() ? ResolvePath(path) : std::nullopt;
+  if (!resolved) {
+    const std::optional<PropertyPath> split = SplitPropertyPath(Trim(path));
+    engine_.ReportError(104, kWarningIcon, split ? split->object : Trim(path));
+    return;
+  }
+  SetProperty(*resolved->first, writtenObject_, resolved->second, valuePhrase);
+}
+
+bool ObjectSystem::TryGetProperty(TextView path, TextView argument, Text& result) {
+  if (!HasObjects() || !argument.empty()) return false;
+  const auto resolved = ResolvePath(path);
+  if (!resolved) return false;
+  bool unknown = false;
+  result.clear();
+  if (!GetProperty(*resolved->first, resolved->second, result, unknown) && unknown) {
+    // Reads report only while the current window is on the screen.
+    GuiObject* window = Get(currentWindow_);
+    if (window != nullptr && backend_->IsVisible(window->handle)) {
+      engine_.ReportError(102, kWarningIcon, resolved->second);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+struct Values {
+  Text text;                 // the value phrase evaluated, or as written when it is a list
+  std::vector<Text> items;   // a list's items, each evaluated
+  double number = 0;
+};
+
+Values ReadValue(engine::Engine& engine, TextView phrase) {
+  Values values;
+  if (engine::NextTopLevelComma(phrase, 0, true) != TextView::npos) {
+    values.text = Text(phrase);
+    for (const Text& item : engine::SplitArguments(phrase)) values.items.push_back(engine.EvaluatePhrase(item));
+  } else {
+    values.text = engine.EvaluatePhrase(phrase);
+    values.items = engine::SplitArguments(values.text);
+    values.number = engine::ToNumber(values.text);
+  }
+  return values;
+}
+
+int Item(const Values& values, size_t i, int fallback) {
+  if (i >= values.items.size() || !engine::IsNumericText(values.items[i])) return fallback;
+  const double number = engine::ToNumber(values.items[i]);
+  return std::isfinite(number) ? static_cast<int>(std::clamp(std::round(number), -1e9, 1e9)) : fallback;
+}
+
+Text Join(std::initializer_list<int> numbers) {
+  Text text;
+  for (int n : numbers) {
+    if (!text.empty()) text += u',';
+    text += engine::NumberText(n);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const Text& property,
+                               TextView valuePhrase) {
+  ControlBackend& backend = *backend_;
+  const ControlHandle h = object.handle;
+  const Values value = ReadValue(engine_, valuePhrase);
+  const bool yes = value.number != 0;
+  const bool isWindow = object.kind == ObjectKind::kWindow;
+  Geometry g = backend.GetGeometry(h);
+
+  if (object.kind == ObjectKind::kTimer) {
+    if (property == u"時間" || property == u"間隔") {
+      const double interval = value.number;
+      if (interval > 60000) engine_.ReportErrorText(u"タイマーの間隔は、１分以下です。", 0, kWarningIcon);
+      if (interval < 0) engine_.ReportErrorText(u"間隔の値が正しくありません。", 0, kWarningIcon);
+      object.timerInterval = interval > 0 ? static_cast<int>(std::min(interval, 2147483647.0)) : 0;
+    } else if (property == u"有効") {
+      object.timerEnabled = yes;
+    } else if (property == u"情報") {
+      object.info = value.text;
+      return true;
+    } else {
+      engine_.ReportError(102, kWarningIcon, u"「" + writtenName + u"」に「" + property + u"」");
+      return false;
+    }
+    backend.SetTimer(h, object.timerInterval, object.timerEnabled);
+    return true;
+  }
+
+  auto centreIn = [&](bool horizontal, bool vertical) {
+    Geometry area;
+    if (isWindow) {
+      area = backend.ClientArea(0);  // the screen's work area
+    } else if (GuiObject* window = Get(object.window)) {
+      area = backend.ClientArea(window->handle);
+    }
+    if (horizontal) g.x = area.x + (area.width - g.width) / 2;
+    if (vertical) g.y = area.y + (area.height - g.height) / 2;
+  };
+
+  if (property == u"位置") {
+    if (value.text == u"中央") {
+      centreIn(true, true);
+    } else {
+      g.x = Item(value, 0, g.x);
+      g.y = Item(value, 1, g.y);
+    }
+    backend.SetGeometry(h, g);
+  } else if (property == u"大きさ") {
+    if (isWindow && (value.text == u"最大化" || value.text == u"最小化" || value.text == u"標準")) {
+      engine_.ReportNotAvailable(u"大きさ（" + value.text + u"）");
+      return false;
+    }
+    g.width = std::max(0, Item(value, 0, g.width));
+    g.height = std::max(0, Item(value, 1, g.height));
+    backend.SetGeometry(h, g);
+  } else if (property == u"位置と大きさ") {
+    g = {Item(value, 0, g.x), Item(value, 1, g.y), std::max(0, Item(value, 2, g.width)),
+         std::max(0, Item(value, 3, g.height))};
+    backend.SetGeometry(h, g);
+  } else if (property == u"横" || property == u"縦") {
+    const bool across = property == u"横";
+    if (value.text == u"中央") {
+      centreIn(across, !across);
+    } else if (engine::IsNumericText(value.text)) {
+      (across ? g.x : g.y) = Item(value, 0, 0);
+    }
+    backend.SetGeometry(h, g);
+  } else if (property == u"幅" || property == u"高さ") {
+    if (engine::IsNumericText(value.text)) (property == u"幅" ? g.width : g.height) = std::max(0, Item(value, 0, 0));
+    backend.SetGeometry(h, g);
+  } else if (isWindow && (property == u"中の幅" || property == u"中の高さ" || property == u"中の大きさ")) {
+    Geometry client = backend.ClientArea(h);
+    if (property == u"中の幅") client.width = std::max(0, Item(value, 0, client.width));
+    if (property == u"中の高さ") client.height = std::max(0, Item(value, 0, client.height));
+    if (property == u"中の大きさ") {
+      client.width = std::max(0, Item(value, 0, client.width));
+      client.height = std::max(0, Item(value, 1, client.height));
+    }
+    backend.SetClientSize(h, client.width, client.height);
+  } else if (property == u"名前" || property == u"内容") {
+    backend.SetText(h, value.text);
+  } else if (property == u"表示") {
+    backend.SetVisible(h, yes);
+    if (isWindow && !yes) AfterWindowGone();
+  } else if (property == u"有効") {
+    backend.SetEnabled(h, yes);
+  } else if (property == u"色") {
+    backend.SetColour(h, ColourRole::kForeground, ReadColourText(value.text));
+  } else if (property == u"背景") {
+    backend.SetColour(h, ColourRole::kBackground, ReadColourText(value.text));
+  } else if (property == u"ヒント" && !isWindow) {
+    backend.SetToolTip(h, value.text);
+  } else if (property == u"情報") {
+    object.info = value.text;
+  } else if (property == u"入力ロック" && IsTextBox(object.kind)) {
+    backend.SetReadOnly(h, yes);
+  } else if (property == u"種類" && isWindow) {
+    engine_.ReportNotAvailable(u"種類");
+    return false;
+  } else if (property == u"オブジェクト名" || property == u"オブジェクト番号") {
+    engine_.ReportErrorText(u"%1は取得のみ可能な設定項目です。", 99, kInformationIcon, property);
+    return false;
+  } else if (NotBuilt(property)) {
+    engine_.ReportNotAvailable(property);
+    return false;
+  } else {
+    engine_.ReportError(102, kWarningIcon, u"「" + writtenName + u"」に「" + property + u"」");
+    return false;
+  }
+  return true;
+}
+
+bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& result, bool& unknown) {
+  ControlBackend& backend = *backend_;
+  const ControlHandle h = object.handle;
+  const bool isWindow = object.kind == ObjectKind::kWindow;
+  if (object.kind == ObjectKind::kTimer) {
+    if (property == u"時間" || property == u"間隔") {
+      result = Number(object.timerInterval);
+    } else if (property == u"有効") {
+      result = YesNo(object.timerEnabled);
+    } else if (property == u"情報") {
+      result = object.info;
+    } else if (property == u"オブジェクト名") {
+      result = ObjectName(object);
+    } else {
+      unknown = true;
+      return false;
+    }
+    return true;
+  }
+  const Geometry g = backend.GetGeometry(h);
+  if (property == u"位置") {
+    result = Join({g.x, g.y});
+  } else if (property == u"大きさ") {
+    result = Join({g.width, g.height});
+  } else if (property == u"位置と大きさ") {
+    result = isWindow ? Join({g.x, g.y, g.width, g.height, 0}) : Join({g.x, g.y, g.width, g.height});
+  } else if (property == u"横") {
+    result = Number(g.x);
+  } else if (property == u"縦") {
+    result = Number(g.y);
+  } else if (property == u"幅") {
+    result = Number(g.width);
+  } else if (property == u"高さ") {
+    result = Number(g.height);
+  } else if (isWindow && property == u"中の幅") {
+    result = Number(backend.ClientArea(h).width);
+  } else if (isWindow && property == u"中の高さ") {
+    result = Number(backend.ClientArea(h).height);
+  } else if (isWindow && property == u"中の大きさ") {
+    const Geometry client = backend.ClientArea(h);
+    result = Join({client.width, client.height});
+  } else if (property == u"名前" || property == u"内容") {
+    result = backend.GetText(h);
+  } else if (property == u"表示") {
+    result = YesNo(backend.IsVisible(h));
+  } else if (property == u"有効") {
+    result = YesNo(backend.IsEnabled(h));
+  } else if (property == u"色") {
+    result = ColourText(backend.GetColour(h, ColourRole::kForeground));
+  } else if (property == u"背景") {
+    result = ColourText(backend.GetColour(h, ColourRole::kBackground));
+  } else if (property == u"ヒント" && !isWindow) {
+    result = backend.GetToolTip(h);
+  } else if (property == u"情報") {
+    result = object.info;
+  } else if (property == u"入力ロック" && IsTextBox(object.kind)) {
+    result = YesNo(backend.IsReadOnly(h));
+  } else if (property == u"種類" && isWindow) {
+    const int style = object.isMain ? 0 : static_cast<int>(engine::ToNumber(object.prop[u"種類"]));
+    result = Text(kWindowStyles[std::clamp(style, 0, 5)]);
+  } else if (property == u"オブジェクト名") {
+    result = ObjectName(object);
+  } else if (property == u"オブジェクト番号" && !isWindow) {
+    result = Number(object.number);
+  } else if (NotBuilt(property)) {
+    engine_.ReportNotAvailable(property);
+    return false;
+  } else {
+    unknown = true;
+    return false;
+  }
+  return true;
+}
+
+// --- Events -----------------------------------------------------------------------------------------------------
+
+std::vector<Text> ObjectSystem::EventNames(GuiObject& object, TextView eventWord) {
+  if (object.kind == ObjectKind::kWindow) return WindowEventNames(object.tag, object.windowType, eventWord);
+  GuiObject* window = Get(object.window);
+  const Text windowName = window != nullptr ? window->tag : Text();
+  if (object.kind == ObjectKind::kTimer) return TimerEventNames(windowName, object.number, eventWord);
+  Text name;
+  if (window != nullptr) {
+    if (const auto found = window->reverse.find(object.id); found != window->reverse.end()) name = found->second;
+  }
+  if (name.empty()) name = object.kindWord + Number(object.number);
+  return ControlEventNames(windowName, window != nullptr ? window->windowType : Text(), name, object.kindWord,
+                           object.number, eventWord);
+}
+
+bool ObjectSystem::RunEvent(GuiObject& object, const std::vector<Text>& names) {
+  const ObjectId id = object.id;
+  const ObjectId savedSubject = subject_;
+  const ObjectId savedLast = lastObject_;
+  subject_ = id;
+  currentWindow_ = object.kind == ObjectKind::kWindow ? id : object.window;
+  bool ran = false;
+  for (const Text& name : names) {
+    if (engine_.RunEventProcedure(name) != 0) {
+      ran = true;
+      break;
+    }
+    // Registered names are stored in full width; a procedure written with ボタン1 still answers.
+    const Text half = HalfWidthAscii(name);
+    if (half != name && engine_.RunEventProcedure(half) != 0) {
+      ran = true;
+      break;
+    }
+  }
+  subject_ = Get(savedSubject) != nullptr ? savedSubject : 0;
+  lastObject_ = Get(savedLast) != nullptr ? savedLast : 0;
+  return ran;
+}
+
+void ObjectSystem::OnEvent(ControlHandle control, TextView eventWord) {
+  const auto found = byHandle_.find(control);
+  if (found == byHandle_.end() || engine_.StopPending()) return;
+  GuiObject* object = Get(found->second);
+  if (object == nullptr) return;
+  // An event never re-enters its own procedure: a slow timer skips ticks, a change made by the change
+  // procedure itself raises nothing.
+  const std::pair<ObjectId, Text> key{object->id, Text(eventWord)};
+  if (!runningEvents_.insert(key).second) return;
+  RunEvent(*object, EventNames(*object, eventWord));
+  runningEvents_.erase(key);
+}
+
+void ObjectSystem::OnCloseRequest(ControlHandle control) {
+  const auto found = byHandle_.find(control);
+  if (found == byHandle_.end()) return;
+  if (GuiObject* window = Get(found->second); window != nullptr && window->kind == ObjectKind::kWindow) {
+    CloseWindow(*window, false);
+  }
+}
+
+void ObjectSystem::OnDrop(ControlHandle control, const std::vector<Text>& files) {
+  const auto found = byHandle_.find(control);
+  if (found == byHandle_.end() || engine_.StopPending()) return;
+  const ObjectId id = found->second;
+  GuiObject* object = Get(id);
+  if (object == nullptr) return;
+  auto join = [](const std::vector<Text>& list) {
+    Text joined;
+    for (const Text& file : list) joined += (joined.empty() ? Text() : Text(u",")) + file;
+    return joined;
+  };
+  if (object->kind != ObjectKind::kWindow) {
+    droppedFiles_ = join(files);
+    RunEvent(*object, EventNames(*object, u"にドラッグ＆ドロップ"));
+    return;
+  }
+  // A window offers each file on its own until one finds no procedure; that file and the rest go together.
+  std::vector<Text> collected;
+  for (const Text& file : files) {
+    object = Get(id);
+    if (object == nullptr || engine_.StopPending()) return;
+    if (collected.empty()) {
+      engine_.Answer = file;
+      std::vector<Text> names{Text(u"ドラッグ＆ドロップされた")};
+      for (Text& name : EventNames(*object, u"にドラッグ＆ドロップされた")) names.push_back(std::move(name));
+      if (RunEvent(*object, names)) continue;
+    }
+    collected.push_back(file);
+  }
+  object = Get(id);
+  if (!collected.empty() && object != nullptr) {
+    droppedFiles_ = join(collected);
+    RunEvent(*object, EventNames(*object, u"にドラッグ＆ドロップ"));
+  }
+}
+
+void ObjectSystem::OnKeyDown(ControlHandle control, const Text& keyName, bool modifier) {
+  const auto found = byHandle_.find(control);
+  if (found == byHandle_.end() || engine_.StopPending()) return;
+  const ObjectId id = found->second;
+  GuiObject* object = Get(id);
+  if (object == nullptr) return;
+  pressedKey_ = keyName;
+  const ObjectId windowId = object->kind == ObjectKind::kWindow ? id : object->window;
+  if (object->kind != ObjectKind::kWindow) {
+    RunEvent(*object, EventNames(*object, u"でキーボードを押す"));
+    // A key with a modifier goes on to the window's own key events.
+    if (!modifier) return;
+  }
+  GuiObject* window = Get(windowId);
+  if (window == nullptr || engine_.StopPending()) return;
+  RunEvent(*window, EventNames(*window, u"でキーボードを押す"));
+  if ((window = Get(windowId)) == nullptr) return;
+  bool ran = RunEvent(*window, EventNames(*window, u"で" + keyName + u"を押す"));
+  if ((window = Get(windowId)) == nullptr) return;
+  ran = RunEvent(*window, EventNames(*window, u"でキーボード" + keyName + u"を押す")) || ran;
+  if (!ran && (window = Get(windowId)) != nullptr) RunEvent(*window, {u"キーボード" + keyName + u"を押す"});
+}
+
+ControlHandle ObjectSystem::ResolveTestTarget(const Text& name) {
+  GuiObject* object = Lookup(name);
+  if (object == nullptr && (name == u"ウィンドウ０" || name == u"ウィンドウ0")) object = MainWindow(false);
+  return object != nullptr ? object->handle : 0;
+}
+
+}  // namespace rvk::gui
+
+namespace rvk::engine {
+
+gui::ObjectSystem& Engine::Objects() {
+  if (!objects_) objects_ = std::make_shared<gui::ObjectSystem>(*this, options_.gui);
+  return *objects_;
+}
+
+}  // namespace rvk::engine

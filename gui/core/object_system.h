@@ -1,0 +1,131 @@
+// The GUI object system of one run: windows and controls by name, the pronouns その and この, properties and
+// event procedures. Toolkit-free: widgets are reached through a ControlBackend that a BackendSource loads the
+// first time a window or control is made, so a console program never loads the toolkit.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "gui/core/control_backend.h"
+#include "gui/core/object_names.h"
+#include "lang/text/text.h"
+
+namespace rvk::engine {
+class Engine;
+}
+
+namespace rvk::gui {
+
+using ObjectId = uint64_t;  // 0 is no object
+
+struct GuiObject {
+  ObjectId id = 0;
+  ObjectKind kind = ObjectKind::kWindow;
+  Text kindWord;
+  int number = 0;
+  ControlHandle handle = 0;
+  ObjectId window = 0;  // the window a control belongs to; 0 for windows
+  // Windows.
+  bool isMain = false;
+  Text tag;         // registered name; empty for the main window
+  Text windowType;  // kind word; empty for the main window
+  std::map<Text, ObjectId> names;     // NameKey of a registered name -> control
+  std::map<ObjectId, Text> reverse;   // control -> its first registered name
+  std::map<Text, Text> prop;          // 種類, 初期状態 …
+  // Controls.
+  Text info;  // 情報
+  int timerInterval = 0;
+  bool timerEnabled = true;
+};
+
+class ObjectSystem final : public ControlEvents {
+ public:
+  ObjectSystem(engine::Engine& engine, BackendSource* source);
+  ~ObjectSystem() override;
+
+  // Whether any object was made in this run; property look-ups are skipped while none was.
+  bool HasObjects() const { return !objects_.empty(); }
+
+  // Commands.
+  void Make(TextView name, TextView alias, bool visible);  // 作れ, and 使う for a name that does not resolve
+  void Use(TextView name, TextView alias);
+  void Remove(TextView phrase);                             // 消せ
+  void Close(TextView name);                                // 閉じる
+  void KeepOpen() { keepOpen_ = true; }                     // 閉じない
+  void About(TextView name);                                // ついて
+  void EndAbout();                                          // ついて終わり
+  // 表示 of a window: false when `text` is no window, so that it is displayed as a message.
+  bool ShowWindow(TextView text, TextView how, TextView where);
+  bool NamesWindow(TextView text);
+
+  // Property access. A path that names no object is no property: the caller treats it as a variable.
+  bool TrySetProperty(TextView path, TextView valuePhrase);
+  bool TryGetProperty(TextView path, TextView argument, Text& result);
+  // 変え: the を-phrase is the path; a path that names no object is reported (104).
+  void ChangeProperty(TextView path, TextView valuePhrase);
+
+  // Event details.
+  const Text& DroppedFiles() const { return droppedFiles_; }
+
+  // ControlEvents.
+  void OnEvent(ControlHandle control, TextView eventWord) override;
+  void OnCloseRequest(ControlHandle window) override;
+  void OnDrop(ControlHandle control, const std::vector<Text>& files) override;
+  void OnKeyDown(ControlHandle control, const Text& keyName, bool modifier) override;
+  const Text& PressedKey() const { return pressedKey_; }
+  ControlHandle ResolveTestTarget(const Text& name) override;
+
+  // For tests: the object a name denotes, without reporting or changing その.
+  const GuiObject* Peek(TextView name);
+
+ private:
+  struct Request;
+  GuiObject* Get(ObjectId id);
+  ControlBackend* EnsureBackend();
+  GuiObject* MainWindow(bool create);
+  GuiObject* CurrentWindow();
+  GuiObject* Lookup(TextView name);
+  Text QuietNumberPart(TextView part);  // registries and window の object; no reserved names, no reports
+  GuiObject* FindObject(TextView name, bool quiet);
+  GuiObject* MakeWindow(const ParsedName& parsed, TextView alias, bool show);
+  GuiObject* AddControl(const ParsedName& parsed, TextView alias, bool visible);
+  void RegisterName(GuiObject& window, ObjectId object, TextView name);
+  Text ObjectName(const GuiObject& object);
+  void RemoveObject(GuiObject& object);
+  bool CloseWindow(GuiObject& window, bool byProgram);
+  void DropObject(ObjectId id);
+  void AfterWindowGone();
+  // Runs the first procedure of `names` that exists, with `object` as この; true when one ran.
+  bool RunEvent(GuiObject& object, const std::vector<Text>& names);
+  std::vector<Text> EventNames(GuiObject& object, TextView eventWord);
+  std::optional<std::pair<GuiObject*, Text>> ResolvePath(TextView path);
+  bool SetProperty(GuiObject& object, const Text& writtenName, const Text& property, TextView valuePhrase);
+  bool GetProperty(GuiObject& object, const Text& property, Text& result, bool& unknown);
+  void ReportNoDisplay();
+
+  engine::Engine& engine_;
+  BackendSource* source_;
+  ControlBackend* backend_ = nullptr;
+  bool backendTried_ = false;
+  std::map<ObjectId, std::unique_ptr<GuiObject>> objects_;
+  std::map<ControlHandle, ObjectId> byHandle_;
+  std::map<Text, ObjectId> windows_;  // NameKey of a registered window name -> window
+  ObjectId nextId_ = 1;
+  ObjectId mainWindow_ = 0;
+  ObjectId currentWindow_ = 0;
+  ObjectId lastObject_ = 0;
+  ObjectId subject_ = 0;
+  ObjectId savedSubject_ = 0;
+  bool keepOpen_ = false;
+  int windowCount_ = 1;
+  Text droppedFiles_;
+  Text pressedKey_;
+  Text writtenObject_;  // the object part of the last property path, as written (for messages)
+  std::set<std::pair<ObjectId, Text>> runningEvents_;
+};
+
+}  // namespace rvk::gui

@@ -1,0 +1,67 @@
+#include "gui/core/test_events.h"
+
+#include "lang/text/utf.h"
+
+namespace rvk::gui {
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 0x3000; }
+
+// The next blank-separated field from `at`; empty at the end.
+Text Field(TextView line, size_t& at) {
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  const size_t start = at;
+  while (at < line.size() && !IsBlank(line[at])) ++at;
+  return Text(line.substr(start, at - start));
+}
+
+Text Rest(TextView line, size_t at) {
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  size_t end = line.size();
+  while (end > at && IsBlank(line[end - 1])) --end;
+  return Text(line.substr(at, end - at));
+}
+
+}  // namespace
+
+std::vector<TestEvent> ParseTestEvents(TextView script, std::string& error) {
+  std::vector<TestEvent> events;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= script.size()) {
+    size_t end = script.find(u'\n', start);
+    if (end == TextView::npos) end = script.size();
+    const TextView line = script.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    size_t at = 0;
+    const Text time = Field(line, at);
+    if (time.empty() || time[0] == u'#') continue;
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(lineNumber) + ": " + why;
+      events.clear();
+      return events;
+    };
+    TestEvent event;
+    event.line = lineNumber;
+    for (char16_t c : time) {
+      if (c < u'0' || c > u'9' || event.atMs > 100000000) return fail("the time is not a number of milliseconds");
+      event.atMs = event.atMs * 10 + (c - u'0');
+    }
+    event.action = Field(line, at);
+    if (event.action != u"click" && event.action != u"key" && event.action != u"drop" && event.action != u"close") {
+      return fail("unknown action '" + text::ToUtf8(event.action) + "' (click, key, drop or close)");
+    }
+    event.target = Field(line, at);
+    if (event.target.empty()) return fail("no object named");
+    event.argument = Rest(line, at);
+    if ((event.action == u"key" || event.action == u"drop") && event.argument.empty()) {
+      return fail(text::ToUtf8(event.action) + " needs " + (event.action == u"key" ? "a key" : "a file"));
+    }
+    events.push_back(std::move(event));
+    if (end == script.size()) break;
+  }
+  return events;
+}
+
+}  // namespace rvk::gui

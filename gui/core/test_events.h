@@ -1,0 +1,17 @@
+// The --test-events script: one event a line, "TIME ACTION TARGET [ARGUMENT]", TIME in milliseconds after the
+// first window or control was made, ACTION one of click, key, drop, close. Blank lines and lines starting with
+// # are skipped. Used by tests to drive real widgets.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/core/control_backend.h"
+
+namespace rvk::gui {
+
+// Events in file order (the backend fires them in time order). `error` names the first bad line; the result is
+// then empty.
+std::vector<TestEvent> ParseTestEvents(TextView script, std::string& error);
+
+}  // namespace rvk::gui

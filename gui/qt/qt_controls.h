@@ -1,0 +1,73 @@
+// The Qt widgets behind the object system: windows, buttons, text boxes, labels and timers, and the replay of
+// --test-events scripts through QTest.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+#include "gui/core/control_backend.h"
+
+namespace rvk::gui {
+
+class QtControlBackend final : public QObject, public ControlBackend {
+  Q_OBJECT
+
+ public:
+  QtControlBackend();
+  ~QtControlBackend() override;
+
+  void SetEvents(ControlEvents* events) override { events_ = events; }
+  ControlHandle CreateWindow() override;
+  ControlHandle CreateControl(ControlHandle window, ControlType type) override;
+  void Destroy(ControlHandle control) override;
+  void SetText(ControlHandle control, const Text& text) override;
+  Text GetText(ControlHandle control) override;
+  void SetGeometry(ControlHandle control, const Geometry& geometry) override;
+  Geometry GetGeometry(ControlHandle control) override;
+  Geometry ClientArea(ControlHandle window) override;
+  void SetClientSize(ControlHandle window, int width, int height) override;
+  void SetVisible(ControlHandle control, bool visible) override;
+  bool IsVisible(ControlHandle control) override;
+  void SetEnabled(ControlHandle control, bool enabled) override;
+  bool IsEnabled(ControlHandle control) override;
+  void SetColour(ControlHandle control, ColourRole role, ColourValue colour) override;
+  ColourValue GetColour(ControlHandle control, ColourRole role) override;
+  void SetToolTip(ControlHandle control, const Text& tip) override;
+  Text GetToolTip(ControlHandle control) override;
+  void SetReadOnly(ControlHandle control, bool readOnly) override;
+  bool IsReadOnly(ControlHandle control) override;
+  void SetTimer(ControlHandle timer, int intervalMs, bool enabled) override;
+  void RaiseWindow(ControlHandle window) override;
+  bool CanDeliverEvents() override;
+  void ScheduleTestEvents(std::vector<TestEvent> events) override;
+
+  // For tests: the widget (or timer) behind a handle.
+  QObject* ObjectOf(ControlHandle control) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Entry {
+    QPointer<QObject> object;
+    ControlType type = ControlType::kWindow;
+    ControlHandle window = 0;
+    std::map<ColourRole, ColourValue> colours;  // what the program set, read back exactly
+  };
+  Entry* Find(ControlHandle control);
+  QWidget* WidgetOf(ControlHandle control);
+  ControlHandle HandleOf(QObject* object) const;
+  void Raise(ControlHandle control, const char16_t* eventWord);
+  void FireTestEvent(const TestEvent& event);
+
+  ControlEvents* events_ = nullptr;
+  std::map<ControlHandle, Entry> entries_;
+  ControlHandle next_ = 1;
+  int pendingTestEvents_ = 0;
+};
+
+}  // namespace rvk::gui
