@@ -7,13 +7,34 @@ rvkrun's peak memory. With --callgrind, rvkrun's instruction counts are added (s
 """
 import argparse
 import os
+import random
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "programs")
+
+
+def make_csv(path):
+    # About 35 MB: a million records of a name, a number, a word and a date.
+    rng = random.Random(1)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        for i in range(1_000_000):
+            f.write(f"item{i:06d},{rng.randrange(1000)},abcdefghij,2026/12/{rng.randrange(1, 29):02d}\r\n")
+
+
+def make_numbers(path):
+    rng = random.Random(2)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write("\r\n".join(str(rng.randrange(10_000_000)) for _ in range(1_000_000)))
+        f.write("\r\n")
+
+
+# Benchmarks that read a file get it made once per run, in a temporary folder, and named on the command line.
+INPUTS = {"csv_sum": ("data.csv", make_csv), "sort_numbers": ("numbers.txt", make_numbers)}
 
 
 def python_binary():
@@ -59,8 +80,15 @@ def main():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     python = python_binary()
     names = options.names or sorted(f[:-4] for f in os.listdir(PROGRAMS) if f.endswith(".rvk"))
-    ours = lambda name: [options.rvkrun, "--console", os.path.join(PROGRAMS, name + ".rvk")]
-    theirs = lambda name: [python, os.path.join(PROGRAMS, name + ".py")]
+    scratch = tempfile.TemporaryDirectory(prefix="rvk-bench-")
+    inputs = {}
+    for name in names:
+        if name in INPUTS:
+            file_name, make = INPUTS[name]
+            inputs[name] = [os.path.join(scratch.name, file_name)]
+            make(inputs[name][0])
+    ours = lambda name: [options.rvkrun, "--console", os.path.join(PROGRAMS, name + ".rvk"), *inputs.get(name, [])]
+    theirs = lambda name: [python, os.path.join(PROGRAMS, name + ".py"), *inputs.get(name, [])]
 
     base_ours, base_peak, _ = measure(ours("empty"), env, max(options.repeats, 5))
     base_theirs, _, _ = measure(theirs("empty"), env, max(options.repeats, 5))
@@ -86,10 +114,12 @@ def main():
             print(f"{name:<16}results differ: rvkrun {ours_out.strip()[:40]!r}, Python {theirs_out.strip()[:40]!r}")
             failed = True
             continue
-        net_ours = max(ours_time - base_ours, 1e-9)
-        net_theirs = max(theirs_time - base_theirs, 1e-9)
+        net_ours = ours_time - base_ours
+        net_theirs = theirs_time - base_theirs
+        # A net time lost in start-up noise gives no meaningful ratio.
+        ratio = f"{net_ours / net_theirs:>8.2f}" if net_theirs > 0.05 and net_ours > 0 else f"{'n/a':>8}"
         row = (f"{name:<16}{ours_time:>10.3f}{theirs_time:>10.3f}{net_ours:>10.3f}{net_theirs:>10.3f}"
-               f"{net_ours / net_theirs:>8.2f}{peak / 1024:>9.1f}")
+               f"{ratio}{peak / 1024:>9.1f}")
         if options.callgrind:
             count = callgrind_instructions(ours(name), env)
             row += f"{count or 0:>16,}"

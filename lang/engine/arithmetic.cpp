@@ -87,15 +87,15 @@ int OperatorCode(const Text& token) {
   return kCodes[at];
 }
 
-// Rounds to 15 decimal places, halves to even; values too large to carry that many places are left alone.
+}  // namespace
+
 double RoundTo15Places(double value) {
   if (std::fabs(value) >= 1e3) return value;
   const double rounded = std::nearbyint(value * 1e15) / 1e15;
   return std::isfinite(rounded) ? rounded : value;
 }
 
-// One operator step; false when it fails, leaving the left operand as the result.
-bool Apply(int code, double left, double right, double& result) {
+bool ApplyOperator(int code, double left, double right, double& result) {
   switch (code) {
     case 1: result = left + right; break;
     case 2: result = left - right; break;
@@ -117,8 +117,6 @@ bool Apply(int code, double left, double right, double& result) {
   }
   return std::isfinite(result);
 }
-
-}  // namespace
 
 CompiledArithmetic CompileArithmetic(TextView expression) {
   const std::vector<Text> tokens = Tokenise(NormaliseOperators(expression));
@@ -153,42 +151,15 @@ CompiledArithmetic CompileArithmetic(TextView expression) {
     } else if (IsNumericText(token)) {
       compiled.postfix.push_back({CompiledArithmetic::kNumber, ToNumber(token), {}});
     } else {
-      compiled.postfix.push_back({CompiledArithmetic::kOperand, 0, std::move(token)});
+      compiled.postfix.push_back({CompiledArithmetic::kOperand, 0, std::move(token), compiled.operandCount++});
     }
   }
   return compiled;
 }
 
-double RunArithmetic(const CompiledArithmetic& compiled, const std::function<double(const Text&)>& operand) {
-  std::vector<double> stack(compiled.postfix.size() + 1, 0.0);
-  size_t depth = 0;
-  for (const auto& token : compiled.postfix) {
-    switch (token.kind) {
-      case CompiledArithmetic::kNumber:
-        stack[depth++] = token.number;
-        break;
-      case CompiledArithmetic::kOperand:
-        stack[depth++] = operand(token.text);
-        break;
-      case CompiledArithmetic::kOperator:
-        // Every operator lowers the depth by one; with fewer than two operands it computes nothing.
-        if (depth >= 2) {
-          double result;
-          if (Apply(static_cast<int>(token.number), stack[depth - 2], stack[depth - 1], result)) {
-            stack[depth - 2] = result;
-          }
-        }
-        if (depth > 0) --depth;
-        break;
-    }
-  }
-  return RoundTo15Places(stack[0]);
-}
-
 const CompiledArithmetic& ArithmeticCache::Get(TextView expression) {
-  const Text key(expression);
-  auto found = cache_.find(key);
-  if (found == cache_.end()) found = cache_.emplace(key, CompileArithmetic(expression)).first;
+  auto found = cache_.find(expression);
+  if (found == cache_.end()) found = cache_.emplace(Text(expression), CompileArithmetic(expression)).first;
   return found->second;
 }
 

@@ -13,7 +13,7 @@ void BindParticles(Statement& statement, std::initializer_list<Text*> particleVa
   std::vector<Text> particles;
   particles.reserve(particleVariables.size());
   for (const Text* variable : particleVariables) particles.push_back(*variable);
-  reader::SplitParticles(statement, particles);
+  reader::SplitParticlesAgain(statement, particles);
   size_t k = 0;
   for (Text* variable : particleVariables) *variable = statement.Args[k++];
 }

@@ -1,8 +1,10 @@
 #include "lang/engine/conditionals.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
+#include "lang/engine/arithmetic.h"
 #include "lang/engine/conditions.h"
 #include "lang/engine/engine.h"
 #include "lang/reader/brackets.h"
@@ -88,11 +90,18 @@ Text ElseIfOperand(TextView line) {
   return Text(rest);
 }
 
-}  // namespace
+// What a conditional line says, read once per distinct line: its condition, comparison and branches.
+struct ConditionalLine {
+  int error = 0;  // the message a malformed line reports; 0 when it is well formed
+  Text condition;
+  int mode = kEqual;
+  bool any = false;
+  bool negated = false;  // a でない form: the block runs when the condition fails
+  Text thenPart, elsePart;
+};
 
-void ExecuteIf(Engine& engine, const Statement& statement) { ExecuteConditional(engine, statement.Operand); }
-
-void ExecuteConditional(Engine& engine, TextView operand) {
+ConditionalLine ReadConditionalLine(TextView operand) {
+  ConditionalLine read;
   // Full-width spaces count as spaces, except inside quoted texts, whose values stay as written.
   Text line(operand);
   const std::vector<bool> quoted = QuotedPositions(line);
@@ -103,8 +112,8 @@ void ExecuteConditional(Engine& engine, TextView operand) {
 
   const size_t nara = FindUnquoted(view, u"なら", quoted);
   if (nara == TextView::npos) {
-    engine.ReportError(2, kWarningIcon);
-    return;
+    read.error = 2;
+    return read;
   }
   size_t space = TextView::npos;
   for (size_t i = nara; i-- > 0;) {
@@ -114,10 +123,9 @@ void ExecuteConditional(Engine& engine, TextView operand) {
     }
   }
   if (space == TextView::npos) {
-    engine.ReportError(7, kWarningIcon);
-    return;
+    read.error = 7;
+    return read;
   }
-  const TextView condition = view.substr(0, space);
   const TextView word = view.substr(space + 1, nara - space - 1);
 
   struct ComparisonWord {
@@ -135,9 +143,12 @@ void ExecuteConditional(Engine& engine, TextView operand) {
     if (entry.word == word) chosen = &entry;
   }
   if (!chosen) {
-    engine.ReportError(2, kWarningIcon);
-    return;
+    read.error = 2;
+    return read;
   }
+  read.condition = Text(view.substr(0, space));
+  read.mode = chosen->mode;
+  read.any = chosen->any;
 
   // The then-branch follows the main なら, the else-branch でないなら; whichever comes first ends at the other.
   size_t mainNara = nara;
@@ -148,26 +159,51 @@ void ExecuteConditional(Engine& engine, TextView operand) {
   } else {
     elseAt = FindUnquoted(view, u"でないなら", quoted, nara + 2);
   }
-  TextView thenPart, elsePart;
   if (mainNara != TextView::npos) {
     const size_t end = (elseAt != TextView::npos && elseAt > mainNara) ? elseAt : view.size();
-    thenPart = BranchText(view, mainNara + 2, end);
+    read.thenPart = Text(BranchText(view, mainNara + 2, end));
   }
   if (elseAt != TextView::npos) {
     const size_t end = (mainNara != TextView::npos && mainNara > elseAt) ? mainNara : view.size();
-    elsePart = BranchText(view, elseAt + 5, end);
+    read.elsePart = Text(BranchText(view, elseAt + 5, end));
   }
+  read.negated = elseAt != TextView::npos;
+  return read;
+}
 
-  bool result = EvaluateConditionGroup(engine, condition, chosen->mode, chosen->any);
+const ConditionalLine& ReadConditionalLineOnce(TextView operand, ConditionalLine& scratch) {
+  static std::unordered_map<Text, ConditionalLine, TextHash, std::equal_to<>> lines;
+  constexpr size_t kMostKept = 1 << 14;
+  constexpr size_t kLongestKept = 512;
+  if (const auto found = lines.find(operand); found != lines.end()) return found->second;
+  if (operand.size() > kLongestKept || lines.size() >= kMostKept) {
+    scratch = ReadConditionalLine(operand);
+    return scratch;
+  }
+  return lines.emplace(Text(operand), ReadConditionalLine(operand)).first->second;
+}
+
+}  // namespace
+
+void ExecuteIf(Engine& engine, const Statement& statement) { ExecuteConditional(engine, statement.Operand); }
+
+void ExecuteConditional(Engine& engine, TextView operand) {
+  ConditionalLine scratch;
+  const ConditionalLine& read = ReadConditionalLineOnce(operand, scratch);
+  if (read.error) {
+    engine.ReportError(read.error, kWarningIcon);
+    return;
+  }
+  bool result = EvaluateConditionGroup(engine, read.condition, read.mode, read.any);
   if (engine.StopPending()) return;
 
-  if (!thenPart.empty() || !elsePart.empty()) {
-    const TextView part = result ? thenPart : elsePart;
-    if (!part.empty()) engine.RunComnd(Text(part));
+  if (!read.thenPart.empty() || !read.elsePart.empty()) {
+    const Text& part = result ? read.thenPart : read.elsePart;
+    if (!part.empty()) engine.RunComnd(part);
     return;
   }
 
-  if (elseAt != TextView::npos) result = !result;
+  if (read.negated) result = !result;
   // The block's lines have the depth of its first line: one more than the header's for a paired block, the
   // header's own for one the analysis could not pair.
   const int32_t header = engine.CurrentIndex;

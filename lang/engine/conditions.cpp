@@ -1,8 +1,10 @@
 #include "lang/engine/conditions.h"
 
 #include <filesystem>
+#include <unordered_map>
 #include <system_error>
 
+#include "lang/engine/arithmetic.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
 #include "lang/reader/brackets.h"
@@ -174,7 +176,21 @@ int QuotedTestMode(TextView name) {
   return kPattern;
 }
 
-bool EvaluateCondition(Engine& engine, int mode, TextView text) {
+namespace {
+
+// Where a condition's operator is and what its right side is: read once per distinct text and mode.
+struct ConditionShape {
+  enum Kind { kNoOperator, kPlain, kQuotedTest, kRange, kEither };
+  Kind kind = kNoOperator;
+  int mode = kEqual;
+  Text left;
+  Text right;        // trimmed; kQuotedTest: inside the quotes
+  Text low, high;    // kRange: the から bounds; kEither: the two または values
+  int quotedMode = kPattern;
+};
+
+ConditionShape ReadConditionShape(int mode, TextView text) {
+  ConditionShape shape;
   size_t at = TextView::npos;
   size_t length = 0;
   if (mode == kFindOperator) {
@@ -196,38 +212,85 @@ bool EvaluateCondition(Engine& engine, int mode, TextView text) {
       }
     }
   }
-  if (at == TextView::npos) {
+  if (at == TextView::npos) return shape;
+  shape.mode = mode;
+  shape.left = Text(text.substr(0, at));
+  const TextView right = reader::TrimSpaces(text.substr(at + length));
+  if (IsQuotedTest(right)) {
+    shape.kind = ConditionShape::kQuotedTest;
+    shape.right = Text(right.substr(1, right.size() - 2));
+    shape.quotedMode = QuotedTestMode(shape.right);
+  } else if (const size_t from = reader::FindFirstOutside(right, u" から ", reader::kQuotePairs);
+             from != TextView::npos) {
+    shape.kind = ConditionShape::kRange;
+    shape.low = Text(right.substr(0, from));
+    shape.high = Text(right.substr(from + 4));
+  } else if (const size_t either = reader::FindFirstOutside(right, u" または ", reader::kQuotePairs);
+             either != TextView::npos) {
+    shape.kind = ConditionShape::kEither;
+    shape.low = Text(right.substr(0, either));
+    shape.high = Text(right.substr(either + 5));
+  } else {
+    shape.kind = ConditionShape::kPlain;
+    shape.right = Text(right);
+  }
+  return shape;
+}
+
+const ConditionShape& ConditionShapeOnce(int mode, TextView text, ConditionShape& scratch) {
+  constexpr int kModes = 32;
+  constexpr size_t kMostKept = 1 << 14;
+  constexpr size_t kLongestKept = 512;
+  static std::unordered_map<Text, ConditionShape, TextHash, std::equal_to<>> shapes[kModes];
+  if (mode < 0 || mode >= kModes || text.size() > kLongestKept) {
+    scratch = ReadConditionShape(mode, text);
+    return scratch;
+  }
+  auto& kept = shapes[mode];
+  if (const auto found = kept.find(text); found != kept.end()) return found->second;
+  if (kept.size() >= kMostKept) {
+    scratch = ReadConditionShape(mode, text);
+    return scratch;
+  }
+  return kept.emplace(Text(text), ReadConditionShape(mode, text)).first->second;
+}
+
+}  // namespace
+
+bool EvaluateCondition(Engine& engine, int mode, TextView text) {
+  ConditionShape scratch;
+  const ConditionShape& shape = ConditionShapeOnce(mode, text, scratch);
+  if (shape.kind == ConditionShape::kNoOperator) {
     engine.ReportError(3, kWarningIcon);
     return false;
   }
-
-  const TextView right = reader::TrimSpaces(text.substr(at + length));
   try {
-    Text left = engine.EvaluatePhrase(text.substr(0, at));
-    if (IsQuotedTest(right)) {
-      const TextView inside = right.substr(1, right.size() - 2);
-      return ApplyQuotedTest(engine, QuotedTestMode(inside), left, inside);
-    }
-    if (const size_t from = reader::FindFirstOutside(right, u" から ", reader::kQuotePairs); from != TextView::npos) {
-      const Text low = engine.EvaluatePhrase(right.substr(0, from));
-      const Text high = engine.EvaluatePhrase(right.substr(from + 4));
-      const double value = ToNumber(left);
-      return ToNumber(low) <= value && value <= ToNumber(high);
-    }
-    if (const size_t either = reader::FindFirstOutside(right, u" または ", reader::kQuotePairs);
-        either != TextView::npos) {
-      Text first = engine.EvaluatePhrase(right.substr(0, either));
-      Text second = engine.EvaluatePhrase(right.substr(either + 5));
-      if (EmptyOrNumeric(first) && EmptyOrNumeric(second)) {
-        NormaliseNumber(first);
-        NormaliseNumber(second);
-        NormaliseNumber(left);
+    Text left = engine.EvaluatePhrase(shape.left);
+    switch (shape.kind) {
+      case ConditionShape::kQuotedTest:
+        return ApplyQuotedTest(engine, shape.quotedMode, left, shape.right);
+      case ConditionShape::kRange: {
+        const Text low = engine.EvaluatePhrase(shape.low);
+        const Text high = engine.EvaluatePhrase(shape.high);
+        const double value = ToNumber(left);
+        return ToNumber(low) <= value && value <= ToNumber(high);
       }
-      return left == first || left == second;
+      case ConditionShape::kEither: {
+        Text first = engine.EvaluatePhrase(shape.low);
+        Text second = engine.EvaluatePhrase(shape.high);
+        if (EmptyOrNumeric(first) && EmptyOrNumeric(second)) {
+          NormaliseNumber(first);
+          NormaliseNumber(second);
+          NormaliseNumber(left);
+        }
+        return left == first || left == second;
+      }
+      default: {
+        Text rightValue = engine.EvaluatePhrase(shape.right);
+        NormaliseNumbers(left, rightValue);
+        return Compare(shape.mode, left, rightValue);
+      }
     }
-    Text rightValue = engine.EvaluatePhrase(right);
-    NormaliseNumbers(left, rightValue);
-    return Compare(mode, left, rightValue);
   } catch (const RuntimeFailure&) {
     engine.ReportError(3, kWarningIcon);
     return false;

@@ -90,7 +90,8 @@ void Engine::ResetInterpreter() {
   mainLocals_.Clear();
   LocalHome = &mainLocals_;
   Procedures.Clear();
-  arithmetic_.Clear();
+  plans_.Clear();
+  runTimeStatements_.clear();
   CurrentIndex = 0;
   CurrentUnit = 0;
   {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "lang/engine/dialogs.h"
 #include "lang/engine/errors.h"
 #include "lang/engine/event_pump.h"
+#include "lang/engine/phrase_plan.h"
 #include "lang/engine/procedures.h"
 #include "lang/engine/program.h"
 #include "lang/engine/registry.h"
@@ -86,6 +88,9 @@ class Engine {
 
   // Phrases and functions.
   Text EvaluatePhrase(TextView phrase);
+  // The same; `number`, when given, receives ToNumber of the value where that is known without reading the text
+  // (a number written in the phrase, a whole-number result of arithmetic, a variable whose number was read).
+  Text EvaluatePhrase(TextView phrase, std::optional<double>* number);
   // ToNumber of the phrase's value.
   double EvaluateNumber(TextView phrase);
   // An arithmetic expression, compiled once per distinct text and run from the cache afterwards.
@@ -118,9 +123,13 @@ class Engine {
 
   // Variables as statements see them: the running procedure's parameters first, then the globals.
   const Text* FindVariable(TextView name) const;
+  const VariableEntry* FindVariableEntry(TextView name) const;
   // Stores into a variable, or into one element of it when `target` carries an index in （ ） or ( ):
   // 名前（2）, 表（1,3）, 辞書（「鍵」） (variable_access.cpp).
-  void StoreVariable(TextView target, Text value);
+  // `number`, when known, is ToNumber(value), kept beside the value for arithmetic.
+  void StoreVariable(TextView target, Text value, std::optional<double> number = std::nullopt);
+  // Stores NumberText(number).
+  void StoreNumber(TextView target, double number);
   // The local table, made empty when there is none (ここだけの変数).
   VariableTable& MakeLocals();
 
@@ -184,7 +193,17 @@ class Engine {
   void RunErrorProcedure();
 
   const Registries& registries_;
-  ArithmeticCache arithmetic_;
+  Text EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number);
+  double PlanNumber(const PhrasePlan& plan);
+  // Whether evaluating the plan only reads texts and variables (runs no function, procedure or property).
+  bool IsPlainRead(const PhrasePlan& plan);
+  bool AppendInPlace(const Statement& statement);
+
+  // Plans and run-time statements stay valid for the whole run: only the top-level run's reset clears them.
+  PhrasePlanner plans_;
+  static constexpr size_t kLongestKeptLine = 512;
+  static constexpr size_t kMostKeptLines = 1 << 14;
+  std::unordered_map<Text, Statement, TextHash, std::equal_to<>> runTimeStatements_;
   const std::vector<std::pair<Text, Text>>* vocabularyScope_ = nullptr;
   Dialogs* dialogs_;
   EventPump* pump_;

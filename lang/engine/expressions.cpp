@@ -1,12 +1,15 @@
 // Evaluating phrases: numbers, quoted texts, joining with ＆, embedding with ［］, arithmetic, variables and their
 // elements, function calls and user procedures. The first step that produces a value ends the evaluation.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "gui/core/object_system.h"
 #include "lang/engine/arithmetic.h"
 #include "lang/engine/binding.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
+#include "lang/engine/phrase_plan.h"
 #include "lang/engine/text_limit.h"
 #include "lang/engine/vocabulary.h"
 #include "lang/reader/brackets.h"
@@ -15,22 +18,6 @@
 namespace rvk::engine {
 
 namespace {
-
-constexpr reader::BracketPairs kJoinPairs{u"（(「", u"）)」"};
-constexpr reader::BracketPairs kParenthesisPairs{u"（(", u"）)"};
-constexpr reader::BracketPairs kArithmeticPairs{u"「（", u"」）"};
-
-bool IsQuoted(TextView phrase) { return phrase.size() >= 2 && phrase.front() == u'「' && phrase.back() == u'」'; }
-
-bool IsArithmetic(TextView phrase) {
-  for (size_t i = 0; i + 1 < phrase.size(); ++i) {
-    if (kOperatorCharacters.find(phrase[i]) != TextView::npos &&
-        !reader::IsInsideBrackets(phrase, i, kArithmeticPairs)) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // A runaway program (a phrase nested without end, a text doubled without end) is reported once and stopped.
 Text StopRunaway(Engine& engine, const Text& message, int number, const Text& word) {
@@ -41,6 +28,9 @@ Text StopRunaway(Engine& engine, const Text& message, int number, const Text& wo
   return {};
 }
 
+// Whether NumberText(number) reads back as exactly `number`: whole numbers below 1E+15 are written digit for digit.
+bool ReadsBackExactly(double number) { return std::fabs(number) < 1e15 && number == std::trunc(number); }
+
 }  // namespace
 
 size_t& TextLengthLimit() {
@@ -48,73 +38,102 @@ size_t& TextLengthLimit() {
   return limit;
 }
 
-Text Engine::EvaluatePhrase(TextView phrase) {
-  // 1. A number stands for itself; a number in parentheses loses them.
-  if (IsNumericText(phrase)) {
-    if ((phrase.starts_with(u"(") && phrase.ends_with(u")")) || (phrase.starts_with(u"（") && phrase.ends_with(u"）"))) {
-      return Text(phrase.substr(1, phrase.size() - 2));
-    }
-    return Text(phrase);
+Text Engine::EvaluatePhrase(TextView phrase) { return EvaluatePhrase(phrase, nullptr); }
+
+Text Engine::EvaluatePhrase(TextView phrase, std::optional<double>* number) {
+  PhrasePlan scratch;
+  return EvaluatePlan(plans_.Get(phrase, scratch), number);
+}
+
+double Engine::PlanNumber(const PhrasePlan& plan) {
+  switch (plan.kind) {
+    case PhrasePlan::kLiteral:
+      return plan.number;
+    case PhrasePlan::kLookup:
+      if (plan.readVariable && plan.argument.empty()) {
+        if (const VariableEntry* entry = FindVariableEntry(plan.name)) {
+          if (!entry->NumberKnown) {
+            entry->Number = ToNumber(entry->Value);
+            entry->NumberKnown = true;
+          }
+          return entry->Number;
+        }
+      }
+      break;
+    default:
+      break;
   }
-  phrase = reader::TrimSpaces(phrase);
-  if (phrase.empty()) return {};
-  if (platform::StackNearlyFull()) return StopRunaway(*this, u"式の入れ子が深すぎます。\\n%1", 0, Text(phrase));
+  std::optional<double> number;
+  const Text value = EvaluatePlan(plan, &number);
+  return number ? *number : ToNumber(value);
+}
 
-  // 3. Joining at the first "＆", when it is outside brackets.
-  const size_t join = phrase.find(u'＆');
-  if (join != TextView::npos && !reader::IsInsideBrackets(phrase, join, kJoinPairs)) {
-    Text joined = EvaluatePhrase(phrase.substr(0, join));
-    Text right = EvaluatePhrase(phrase.substr(join + 1));
-    const size_t limit = TextLengthLimit();
-    if (right.size() > limit - std::min(joined.size(), limit)) {
-      return StopRunaway(*this, u"数値が大きすぎます\\n%1", 11, Text(phrase));
-    }
-    return joined += right;
+Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number) {
+  // Steps in the order they are tried; the first that produces a value ends the evaluation.
+  if (plan.kind == PhrasePlan::kLiteral) {
+    if (number && plan.numeric) *number = plan.number;
+    return plan.text;
   }
-  const bool quoted = IsQuoted(phrase);
+  if (plan.kind == PhrasePlan::kEmpty) return {};
+  const TextView phrase = plan.text;
+  if (platform::StackNearlyFull()) return StopRunaway(*this, u"式の入れ子が深すぎます。\\n%1", 0, plan.text);
 
-  // 5. Embedding: each ［name］ is replaced by its value (by nothing when it names nothing); brackets do not nest
-  // and inserted values are not scanned again.
-  const size_t firstEmbed = phrase.find(u'［');
-  if (firstEmbed != TextView::npos && (quoted || !reader::IsInsideBrackets(phrase, firstEmbed, kParenthesisPairs))) {
-    Text result(phrase);
-    size_t from = firstEmbed;
-    for (;;) {
-      const size_t open = result.find(u'［', from);
-      if (open == Text::npos) break;
-      const size_t close = result.find(u'］', open + 1);
-      if (close == Text::npos) break;
-      const Text inner = result.substr(open + 1, close - open - 1);
-      Text value = EvaluatePhrase(inner);
-      if (value == inner) value.clear();
-      result.replace(open, close - open + 1, value);
-      from = open + value.size();
+  switch (plan.kind) {
+    case PhrasePlan::kJoin: {
+      Text joined = EvaluatePhrase(phrase.substr(0, plan.at));
+      Text right = EvaluatePhrase(phrase.substr(plan.at + 1));
+      const size_t limit = TextLengthLimit();
+      if (right.size() > limit - std::min(joined.size(), limit)) {
+        return StopRunaway(*this, u"数値が大きすぎます\\n%1", 11, plan.text);
+      }
+      return joined += right;
     }
-    if (quoted) return result.substr(1, result.size() - 2);
-    return result;
+    case PhrasePlan::kEmbed: {
+      // Each ［name］ is replaced by its value (by nothing when it names nothing); brackets do not nest and
+      // inserted values are not scanned again.
+      Text result = plan.text;
+      size_t from = plan.at;
+      for (;;) {
+        const size_t open = result.find(u'［', from);
+        if (open == Text::npos) break;
+        const size_t close = result.find(u'］', open + 1);
+        if (close == Text::npos) break;
+        const Text inner = result.substr(open + 1, close - open - 1);
+        Text value = EvaluatePhrase(inner);
+        if (value == inner) value.clear();
+        result.replace(open, close - open + 1, value);
+        from = open + value.size();
+      }
+      if (plan.quoted) return result.substr(1, result.size() - 2);
+      return result;
+    }
+    case PhrasePlan::kArithmetic: {
+      const double value = RunArithmetic(*plan.arithmetic, [&](const CompiledArithmetic::Token& operand) {
+        if (!plan.operands.empty()) return PlanNumber(*plan.operands[operand.operand]);
+        PhrasePlan operandScratch;
+        return PlanNumber(plans_.Get(operand.text, operandScratch));
+      });
+      if (number && ReadsBackExactly(value)) *number = value == 0 ? 0.0 : value;
+      return NumberText(value);
+    }
+    case PhrasePlan::kInner:
+      return EvaluatePhrase(plan.name, number);
+    default:
+      break;
   }
-  // 6. Quoted text.
-  if (quoted) return Text(phrase.substr(1, phrase.size() - 2));
 
-  // 7. Arithmetic.
-  if (IsArithmetic(phrase)) return NumberText(EvaluateArithmetic(phrase));
-
-  // 8. A call or index form, a variable, a word of the vocabulary in force.
-  Text name(phrase);
-  Text argument;
+  // A call or index form, a variable, a word of the vocabulary in force.
+  const Text& name = plan.name;
+  const Text& argument = plan.argument;
   bool notFound = false;
-  if (phrase.back() == u'）' || phrase.back() == u')') {
-    size_t open = phrase.find(u'（');
-    if (open == TextView::npos) open = phrase.find(u'(');
-    if (open == 0) return EvaluatePhrase(phrase.substr(1, phrase.size() - 2));
-    if (open != TextView::npos) {
-      name = Text(phrase.substr(0, open));
-      argument = Text(phrase.substr(open + 1, phrase.size() - open - 2));
-      Text value = ReadVariable(name, notFound, argument);
-      if (!notFound) return value;
+  if (plan.readVariable) {
+    if (argument.empty() && number) {
+      if (const VariableEntry* entry = FindVariableEntry(name)) {
+        if (entry->NumberKnown) *number = entry->Number;
+        return entry->Value;
+      }
     }
-  } else {
-    Text value = ReadVariable(phrase, notFound, {});
+    Text value = ReadVariable(name, notFound, argument);
     if (!notFound) return value;
   }
   if (argument.empty() && vocabularyScope_) {
@@ -123,28 +142,80 @@ Text Engine::EvaluatePhrase(TextView phrase) {
     }
   }
 
-  // 9. A registered function or a constant word.
+  // A registered function or a constant word.
   Text result = CallFunction(name, argument, notFound);
   if (!notFound) return result;
-  // 10. An object property (ボタン1の内容).
+  // An object property (ボタン1の内容).
   if (objects_ && objects_->TryGetProperty(name, argument, result)) return result;
-  // 11. A user procedure used as a function answers with its result register.
+  // A user procedure used as a function answers with its result register.
   if (Procedures.Find(name) && CallProcedure(name, argument, kAsFunction, nullptr) != 0) {
     return Answer;
   }
-  // 12. Nothing matched: a bare word is its own value.
-  if (!argument.empty()) ReportError(6, kInformationIcon, Text(phrase));
+  // Nothing matched: a bare word is its own value.
+  if (!argument.empty()) ReportError(6, kInformationIcon, plan.text);
   if (LastError.mode == kReportErrors) {
-    ReportErrorText(u"%1は、変数ですが何も保存されていません", 0, kQuestionIcon, Text(phrase));
+    ReportErrorText(u"%1は、変数ですが何も保存されていません", 0, kQuestionIcon, plan.text);
   }
-  return Text(phrase);
+  return plan.text;
 }
 
-double Engine::EvaluateNumber(TextView phrase) { return ToNumber(EvaluatePhrase(phrase)); }
+bool Engine::IsPlainRead(const PhrasePlan& plan) {
+  switch (plan.kind) {
+    case PhrasePlan::kLiteral:
+    case PhrasePlan::kEmpty:
+      return true;
+    case PhrasePlan::kLookup:
+      return plan.readVariable && plan.argument.empty() && FindVariableEntry(plan.name) != nullptr;
+    case PhrasePlan::kJoin: {
+      PhrasePlan leftScratch, rightScratch;
+      const TextView phrase = plan.text;
+      return IsPlainRead(plans_.Get(phrase.substr(0, plan.at), leftScratch)) &&
+             IsPlainRead(plans_.Get(phrase.substr(plan.at + 1), rightScratch));
+    }
+    default:
+      return false;
+  }
+}
+
+bool Engine::AppendInPlace(const Statement& statement) {
+  // 文は、文＆… adds to the end of 文 instead of copying it: a loop that builds a text stays linear. Only when
+  // what is added runs no code, so that reading 文 first or last makes no difference.
+  PhrasePlan scratch, leftScratch, rightScratch;
+  const PhrasePlan& plan = plans_.Get(statement.Operand, scratch);
+  if (plan.kind != PhrasePlan::kJoin) return false;
+  const TextView phrase = plan.text;
+  const PhrasePlan& left = plans_.Get(phrase.substr(0, plan.at), leftScratch);
+  if (left.kind != PhrasePlan::kLookup || !left.readVariable || !left.argument.empty() ||
+      !FoldedEqual{}(left.name, statement.Verb)) {
+    return false;
+  }
+  VariableTable* table = Locals && Locals->Contains(left.name) ? Locals : &Globals;
+  if (!table->Contains(left.name)) return false;
+  const PhrasePlan& right = plans_.Get(phrase.substr(plan.at + 1), rightScratch);
+  if (!IsPlainRead(right)) return false;
+  const Text added = EvaluatePlan(right, nullptr);
+  Text& value = *table->Find(left.name);
+  const size_t limit = TextLengthLimit();
+  if (added.size() > limit - std::min(value.size(), limit)) {
+    StopRunaway(*this, u"数値が大きすぎます\\n%1", 11, plan.text);
+    value.clear();  // the assignment stores the empty result, as it would have
+    return true;
+  }
+  value += added;
+  return true;
+}
+
+double Engine::EvaluateNumber(TextView phrase) {
+  PhrasePlan scratch;
+  return PlanNumber(plans_.Get(phrase, scratch));
+}
 
 double Engine::EvaluateArithmetic(TextView expression) {
-  const CompiledArithmetic& compiled = arithmetic_.Get(expression);
-  return RunArithmetic(compiled, [this](const Text& operand) { return ToNumber(EvaluatePhrase(operand)); });
+  const CompiledArithmetic& compiled = plans_.Arithmetic(expression);
+  return RunArithmetic(compiled, [this](const CompiledArithmetic::Token& operand) {
+    PhrasePlan scratch;
+    return PlanNumber(plans_.Get(operand.text, scratch));
+  });
 }
 
 Text Engine::EvaluateWithVocabulary(const std::vector<std::pair<Text, Text>>& vocabulary, TextView phrase) {

@@ -31,9 +31,13 @@ void Engine::ExecuteStatement(Statement& statement) {
       case StatementKind::CommandStmt:
         ExecuteCommand(statement);
         break;
-      case StatementKind::VariableAssignStmt:
-        StoreVariable(statement.Verb, EvaluatePhrase(statement.Operand));
+      case StatementKind::VariableAssignStmt: {
+        if (AppendInPlace(statement)) break;
+        std::optional<double> number;
+        Text value = EvaluatePhrase(statement.Operand, &number);
+        StoreVariable(statement.Verb, std::move(value), number);
         break;
+      }
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
         if (objects_ && objects_->TrySetProperty(statement.Verb, statement.Operand)) break;
         StoreVariable(statement.Verb, EvaluatePhrase(statement.Operand));
@@ -133,7 +137,19 @@ void Engine::RunComnd(const Text& text) {
     int& depth;
     ~Leave() { --depth; }
   } leave{callDepth_};
-  Statement statement = reader::ClassifyLine(reader::TrimSpaces(text), registries_.Settings);
+  // A line run again (a one-line もし's branch, a loop's inline body) is read and bound once, as program lines are.
+  const TextView line = reader::TrimSpaces(text);
+  if (const auto found = runTimeStatements_.find(line); found != runTimeStatements_.end()) {
+    ExecuteStatement(found->second);
+    return;
+  }
+  if (line.size() > kLongestKeptLine || runTimeStatements_.size() >= kMostKeptLines) {
+    Statement statement = reader::ClassifyLine(line, registries_.Settings);
+    ExecuteStatement(statement);
+    return;
+  }
+  Statement& statement =
+      runTimeStatements_.emplace(Text(line), reader::ClassifyLine(line, registries_.Settings)).first->second;
   ExecuteStatement(statement);
 }
 

@@ -103,8 +103,23 @@ bool CanStartNumber(char16_t c) {
   return IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'(' || c == u'&';
 }
 
+// Plain decimal integers of at most 15 digits (counters, indexes, sums) are most of what arithmetic reads.
+bool ParsePlainInteger(TextView text, double& value) {
+  if (text.empty() || text.size() > 16) return false;
+  const size_t first = text[0] == u'-' ? 1 : 0;
+  if (first == text.size()) return false;
+  long long whole = 0;
+  for (size_t i = first; i < text.size(); ++i) {
+    if (!IsDigit(text[i]) || i - first >= 15) return false;
+    whole = whole * 10 + (text[i] - u'0');
+  }
+  value = first ? -static_cast<double>(whole) : static_cast<double>(whole);
+  return true;
+}
+
 // Parses numeric text whole; false when it is not numeric text.
 bool ParseNumericText(TextView text, double& value) {
+  if (ParsePlainInteger(text, value)) return true;
   text = TrimBlanks(text);
   if (text.empty() || !CanStartNumber(text.front())) return false;
   Text half;
@@ -163,7 +178,17 @@ Text NumberText(double number) {
   if (!std::isfinite(number) || number == 0) return u"0";
   // Whole numbers below 1E+15 have at most 15 digits: written as they are.
   if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
-    return text::FromAscii(std::to_string(static_cast<long long>(number)));
+    long long whole = static_cast<long long>(number);
+    char16_t digits[20];
+    size_t at = sizeof digits / sizeof digits[0];
+    const bool negative = whole < 0;
+    if (negative) whole = -whole;
+    do {
+      digits[--at] = static_cast<char16_t>(u'0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    if (negative) digits[--at] = u'-';
+    return Text(digits + at, digits + sizeof digits / sizeof digits[0]);
   }
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.14e", number);  // d.dddddddddddddde±XX: 15 significant digits

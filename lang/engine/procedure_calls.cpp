@@ -1,5 +1,6 @@
 // Calling user procedures: binding their parameters, running their bodies, writing "!" parameters back.
 #include <optional>
+#include <unordered_map>
 
 #include "lang/engine/binding.h"
 #include "lang/engine/engine.h"
@@ -41,6 +42,14 @@ std::vector<Parameter> ReadParameters(TextView list) {
   return parameters;
 }
 
+// Parameter lists are read once: the same list is bound at every call.
+const std::vector<Parameter>& ParametersOf(const Text& list) {
+  static std::unordered_map<Text, std::vector<Parameter>> read;
+  auto found = read.find(list);
+  if (found == read.end()) found = read.emplace(list, ReadParameters(list)).first;
+  return found->second;
+}
+
 // Cuts a value at its first NUL, as texts coming back from native code may carry one.
 TextView UpToNul(TextView value) { return value.substr(0, value.find(u'\0')); }
 
@@ -56,7 +65,7 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
     return -1;
   }
 
-  const std::vector<Parameter> parameters = ReadParameters(procedure->Value);
+  const std::vector<Parameter>& parameters = ParametersOf(procedure->Value);
   bool positional = false;
   for (const Parameter& parameter : parameters) {
     if (!parameter.particle.empty()) continue;
@@ -87,7 +96,7 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
     for (const Parameter& parameter : parameters) particles.push_back(parameter.particle);
     std::vector<Text> bound;
     if (mode == kAsCommand && statement) {
-      reader::SplitParticles(*statement, particles);
+      reader::SplitParticlesAgain(*statement, particles);
       bound = statement->Args;
     } else {
       // Called from an expression: bind the argument text to the parameters' own particles.

@@ -4,9 +4,9 @@ namespace rvk::engine {
 
 namespace {
 
-Text ProcedureKey(TextView name) {
+TextView ProcedureKey(TextView name) {
   if (!name.empty() && name.front() == u'!') name.remove_prefix(1);
-  return FoldKey(name);
+  return name;
 }
 
 }  // namespace
@@ -17,7 +17,7 @@ void ProcedureTable::Clear() {
 }
 
 void ProcedureTable::Add(xxCmdData procedure) {
-  const Text key = ProcedureKey(procedure.Name);
+  const Text key(ProcedureKey(procedure.Name));
   if (const auto found = index_.find(key); found != index_.end()) {
     procedures_[found->second] = std::move(procedure);
     return;

@@ -21,7 +21,7 @@ class ProcedureTable {
 
  private:
   std::vector<xxCmdData> procedures_;
-  std::unordered_map<Text, size_t> index_;
+  std::unordered_map<Text, size_t, FoldedHash, FoldedEqual> index_;
 };
 
 }  // namespace rvk::engine

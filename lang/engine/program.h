@@ -2,9 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "lang/text/text.h"
+
+namespace rvk::reader {
+struct ParticleSplit;
+}
 
 namespace rvk::engine {
 
@@ -40,6 +45,8 @@ struct Statement {
   rvk::Text Operand;        // the "を" phrase; the value of an assignment; the condition of もし
   rvk::Text Target;         // the "へ"/"に" phrase
   rvk::Text Extra;          // free for a command handler (a particle in, its phrase back)
+  // The last particle split made at run time, put back when the statement is bound the same way again.
+  std::shared_ptr<const reader::ParticleSplit> LastSplit;
 };
 
 struct ProgramUnit {

@@ -6,9 +6,7 @@ namespace rvk::engine {
 
 Text FoldKey(TextView name) {
   Text key(name);
-  for (auto& c : key) {
-    if ((c >= u'A' && c <= u'Z') || (c >= u'Ａ' && c <= u'Ｚ')) c = static_cast<char16_t>(c + 0x20);
-  }
+  for (auto& c : key) c = FoldCharacter(c);
   return key;
 }
 

@@ -38,6 +38,31 @@ struct xxCmdData {
 // Folds a key for case-insensitive comparison: ASCII and full-width Latin letters to lower case.
 Text FoldKey(TextView name);
 
+inline char16_t FoldCharacter(char16_t c) {
+  return ((c >= u'A' && c <= u'Z') || (c >= u'Ａ' && c <= u'Ｚ')) ? static_cast<char16_t>(c + 0x20) : c;
+}
+
+// Hash and equality of names compared as FoldKey compares them, for tables looked up on every statement: no
+// folded copy is made per look-up.
+struct FoldedHash {
+  using is_transparent = void;
+  size_t operator()(TextView name) const {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char16_t c : name) hash = (hash ^ FoldCharacter(c)) * 1099511628211ull;
+    return static_cast<size_t>(hash);
+  }
+};
+struct FoldedEqual {
+  using is_transparent = void;
+  bool operator()(TextView a, TextView b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i] && FoldCharacter(a[i]) != FoldCharacter(b[i])) return false;
+    }
+    return true;
+  }
+};
+
 class Registry {
  public:
   template <class Handler>

@@ -94,17 +94,23 @@ std::optional<Text> ChangeItem(Engine& engine, TextView name, Text text, int64_t
 }
 
 // The local entry when there is one, else the global entry, made when absent.
-void SetWholeValue(Engine& engine, TextView name, Text value) {
-  if (engine.Locals) {
-    if (Text* local = engine.Locals->Find(name)) {
-      *local = std::move(value);
-      return;
-    }
+void SetWholeValue(Engine& engine, TextView name, Text value, std::optional<double> number = std::nullopt) {
+  VariableTable& table = engine.Locals && engine.Locals->Contains(name) ? *engine.Locals : engine.Globals;
+  if (number) {
+    table.SetWithNumber(name, std::move(value), *number);
+  } else {
+    table.Set(name, std::move(value));
   }
-  engine.Globals.Set(name, std::move(value));
 }
 
 }  // namespace
+
+const VariableEntry* Engine::FindVariableEntry(TextView name) const {
+  if (Locals) {
+    if (const VariableEntry* local = Locals->FindEntry(name)) return local;
+  }
+  return Globals.FindEntry(name);
+}
 
 const Text* Engine::FindVariable(TextView name) const {
   if (Locals) {
@@ -149,10 +155,15 @@ Text Engine::ReadVariable(TextView name, bool& notFound, TextView indexText) {
   return PickItem(*this, name, line, index.second - 1);
 }
 
-void Engine::StoreVariable(TextView target, Text value) {
+void Engine::StoreNumber(TextView target, double number) {
+  const bool exact = std::fabs(number) < 1e15 && number == std::trunc(number);  // written digit for digit
+  StoreVariable(target, NumberText(number), exact ? std::optional<double>(number == 0 ? 0.0 : number) : std::nullopt);
+}
+
+void Engine::StoreVariable(TextView target, Text value, std::optional<double> number) {
   const IndexedName reference = ParseIndexedName(target);
   if (!reference.indexed) {
-    SetWholeValue(*this, target, std::move(value));
+    SetWholeValue(*this, target, std::move(value), number);
     return;
   }
   const Text name(reference.name);

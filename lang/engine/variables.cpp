@@ -1,34 +1,68 @@
 #include "lang/engine/variables.h"
 
-#include "lang/engine/registry.h"
-
 namespace rvk::engine {
 
+VariableEntry* VariableTable::Search(TextView name) const {
+  if (entries_.size() < kIndexFrom) {
+    const FoldedEqual same;
+    for (const auto& entry : entries_) {
+      if (same(entry->Name, name)) return entry.get();
+    }
+    return nullptr;
+  }
+  const auto found = index_.find(name);
+  return found == index_.end() ? nullptr : found->second;
+}
+
+const VariableEntry* VariableTable::FindEntry(TextView name) const { return Search(name); }
+
 const Text* VariableTable::Find(TextView name) const {
-  const auto found = index_.find(FoldKey(name));
-  return found == index_.end() ? nullptr : &entries_[found->second].Value;
+  const VariableEntry* entry = Search(name);
+  return entry ? &entry->Value : nullptr;
 }
 
 Text* VariableTable::Find(TextView name) {
-  const auto found = index_.find(FoldKey(name));
-  return found == index_.end() ? nullptr : &entries_[found->second].Value;
+  VariableEntry* entry = Search(name);
+  if (!entry) return nullptr;
+  entry->NumberKnown = false;
+  return &entry->Value;
 }
 
-void VariableTable::Set(TextView name, Text value) {
-  const auto [found, added] = index_.try_emplace(FoldKey(name), entries_.size());
-  if (added) entries_.push_back({Text(name), {}});
-  entries_[found->second].Value = std::move(value);
-}
-
-bool VariableTable::Add(TextView name) {
-  const auto [found, added] = index_.try_emplace(FoldKey(name), entries_.size());
-  if (added) entries_.push_back({Text(name), {}});
+VariableEntry& VariableTable::Entry(TextView name) {
+  if (VariableEntry* entry = Search(name)) return *entry;
+  entries_.push_back(std::make_unique<VariableEntry>());
+  VariableEntry& added = *entries_.back();
+  added.Name = Text(name);
+  if (entries_.size() == kIndexFrom) {
+    for (const auto& entry : entries_) index_.emplace(entry->Name, entry.get());
+  } else if (entries_.size() > kIndexFrom) {
+    index_.emplace(added.Name, &added);
+  }
   return added;
 }
 
+void VariableTable::Set(TextView name, Text value) {
+  VariableEntry& entry = Entry(name);
+  entry.Value = std::move(value);
+  entry.NumberKnown = false;
+}
+
+void VariableTable::SetWithNumber(TextView name, Text value, double number) {
+  VariableEntry& entry = Entry(name);
+  entry.Value = std::move(value);
+  entry.Number = number;
+  entry.NumberKnown = true;
+}
+
+bool VariableTable::Add(TextView name) {
+  if (Search(name)) return false;
+  Entry(name);
+  return true;
+}
+
 void VariableTable::Clear() {
-  entries_.clear();
   index_.clear();
+  entries_.clear();
 }
 
 }  // namespace rvk::engine

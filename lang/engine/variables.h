@@ -1,9 +1,11 @@
 // Variable tables: names compared without regard to letter case, entries kept in the order they were made.
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
+#include "lang/engine/registry.h"
 #include "lang/text/text.h"
 
 namespace rvk::engine {
@@ -11,24 +13,36 @@ namespace rvk::engine {
 struct VariableEntry {
   Text Name;  // as first written
   Text Value;
+  // ToNumber(Value), kept once known so that arithmetic on the variable does not read its digits again. Only the
+  // table writes Value through paths that keep it true; a writable Find forgets it.
+  mutable double Number = 0;
+  mutable bool NumberKnown = false;
 };
 
 class VariableTable {
  public:
   const Text* Find(TextView name) const;
+  // For writing: the entry's remembered number is forgotten, as the caller may change the value.
   Text* Find(TextView name);
+  const VariableEntry* FindEntry(TextView name) const;
   // Sets the value, adding the entry when the name is new.
   void Set(TextView name, Text value);
+  // Sets a value known to read back as `number` (ToNumber(value) == number).
+  void SetWithNumber(TextView name, Text value, double number);
   // Adds an entry with an empty value; false (and nothing changes) when the name is already there.
   bool Add(TextView name);
   bool Contains(TextView name) const { return Find(name) != nullptr; }
   void Clear();
-  // In the order the entries were made. Entries are never removed during a run.
-  const std::deque<VariableEntry>& Entries() const { return entries_; }
+  size_t Size() const { return entries_.size(); }
 
  private:
-  std::deque<VariableEntry> entries_;
-  std::unordered_map<Text, size_t> index_;
+  // Tables of a few names (a procedure's parameters) are searched in order; larger ones get an index.
+  static constexpr size_t kIndexFrom = 8;
+  VariableEntry* Search(TextView name) const;
+  VariableEntry& Entry(TextView name);
+  // Entries keep their addresses; they are never removed during a run.
+  std::vector<std::unique_ptr<VariableEntry>> entries_;
+  std::unordered_map<TextView, VariableEntry*, FoldedHash, FoldedEqual> index_;
 };
 
 }  // namespace rvk::engine

@@ -66,4 +66,39 @@ std::vector<Text> SplitParticles(engine::Statement& statement, std::vector<Text>
   return parts;
 }
 
+struct ParticleSplit {
+  std::vector<Text> particles;
+  Text markedBefore, markedAfter;
+  bool operandSet = false, targetSet = false;
+  Text operand, target, verb;
+  std::vector<Text> args;
+};
+
+void SplitParticlesAgain(engine::Statement& statement, const std::vector<Text>& particles) {
+  if (const ParticleSplit* last = statement.LastSplit.get();
+      last && last->particles == particles && last->markedBefore == statement.MarkedText) {
+    statement.MarkedText = last->markedAfter;
+    if (last->operandSet) statement.Operand = last->operand;
+    if (last->targetSet) statement.Target = last->target;
+    statement.Verb = last->verb;
+    statement.Args = last->args;
+    return;
+  }
+  auto split = std::make_shared<ParticleSplit>();
+  split->particles = particles;
+  split->markedBefore = statement.MarkedText;
+  std::vector<Text> normalised = particles;
+  const std::vector<Text> parts = SplitParticles(statement, normalised);
+  for (size_t k = 1; k + 1 < parts.size(); k += 2) {
+    split->operandSet = split->operandSet || parts[k] == u"を";
+    split->targetSet = split->targetSet || parts[k] == u"へ";
+  }
+  split->markedAfter = statement.MarkedText;
+  split->operand = statement.Operand;
+  split->target = statement.Target;
+  split->verb = statement.Verb;
+  split->args = statement.Args;
+  statement.LastSplit = std::move(split);
+}
+
 }  // namespace rvk::reader

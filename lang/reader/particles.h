@@ -17,6 +17,11 @@ namespace rvk::reader {
 // phrase, particle, phrase, particle, ..., verb part.
 std::vector<Text> SplitParticles(engine::Statement& statement, std::vector<Text>& particles);
 
+// The same for a statement run again and again (a handler binding its particles at every run): the split is a
+// function of MarkedText and `particles`, so when both are what they were last time, its results are put back
+// instead of split again. `particles` is left as given.
+void SplitParticlesAgain(engine::Statement& statement, const std::vector<Text>& particles);
+
 // The number of particles in a result of SplitParticles.
 inline size_t ParticleCount(const std::vector<Text>& parts) { return parts.empty() ? 0 : (parts.size() - 1) / 2; }
 

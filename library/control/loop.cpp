@@ -89,7 +89,7 @@ class Counter {
 
   void Start(double value) {
     value_ = value;
-    if (!hidden_) engine_.StoreVariable(name_, NumberText(value));
+    if (!hidden_) engine_.StoreNumber(name_, value);
   }
 
   // Adds 1 (reading the variable again, as the body may have changed it); true when the value before the
@@ -99,7 +99,7 @@ class Counter {
     if (!Active()) return false;
     const double before = hidden_ ? value_ : engine_.EvaluateNumber(name_);
     value_ = before + 1;
-    if (!hidden_) engine_.StoreVariable(name_, NumberText(value_));
+    if (!hidden_) engine_.StoreNumber(name_, value_);
     return bounded && before >= static_cast<double>(last);
   }
 

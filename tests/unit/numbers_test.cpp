@@ -54,8 +54,8 @@ TEST(NumberTextTest, FifteenDigitsNoTrailingZerosNoNegativeZero) {
 }
 
 double Arithmetic(TextView expression) {
-  return RunArithmetic(CompileArithmetic(expression), [](const Text& operand) {
-    return operand == u"x" ? 10.0 : ToNumber(operand);  // x stands for a variable holding 10
+  return RunArithmetic(CompileArithmetic(expression), [](const CompiledArithmetic::Token& operand) {
+    return operand.text == u"x" ? 10.0 : ToNumber(operand.text);  // x stands for a variable holding 10
   });
 }
 

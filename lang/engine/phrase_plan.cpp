@@ -1,0 +1,131 @@
+#include "lang/engine/phrase_plan.h"
+
+#include "lang/engine/numbers.h"
+#include "lang/reader/brackets.h"
+
+namespace rvk::engine {
+
+namespace {
+
+constexpr reader::BracketPairs kJoinPairs{u"（(「", u"）)」"};
+constexpr reader::BracketPairs kParenthesisPairs{u"（(", u"）)"};
+constexpr reader::BracketPairs kArithmeticPairs{u"「（", u"」）"};
+
+bool IsQuoted(TextView phrase) { return phrase.size() >= 2 && phrase.front() == u'「' && phrase.back() == u'」'; }
+
+bool IsArithmetic(TextView phrase) {
+  for (size_t i = 0; i + 1 < phrase.size(); ++i) {
+    if (kOperatorCharacters.find(phrase[i]) != TextView::npos &&
+        !reader::IsInsideBrackets(phrase, i, kArithmeticPairs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void MakeLiteral(PhrasePlan& plan, TextView value, bool numeric) {
+  plan.kind = PhrasePlan::kLiteral;
+  plan.numeric = numeric;
+  plan.text = Text(value);
+  plan.number = ToNumber(value);
+}
+
+}  // namespace
+
+const PhrasePlan& PhrasePlanner::Get(TextView phrase, PhrasePlan& scratch) {
+  if (const auto found = plans_.find(phrase); found != plans_.end()) return found->second;
+  if (phrase.size() > kLongestKeptPhrase || plans_.size() >= kMostKeptPlans) {
+    scratch = PhrasePlan{};
+    Plan(phrase, scratch, false);
+    return scratch;
+  }
+  PhrasePlan plan;
+  Plan(phrase, plan, true);
+  // Planning the operands may have added plans, but never this phrase's own.
+  return plans_.emplace(Text(phrase), std::move(plan)).first->second;
+}
+
+void PhrasePlanner::Clear() {
+  plans_.clear();
+  arithmetic_.Clear();
+}
+
+void PhrasePlanner::Plan(TextView phrase, PhrasePlan& plan, bool keepOperands) {
+  // A number stands for itself; a number in parentheses loses them.
+  if (IsNumericText(phrase)) {
+    if ((phrase.starts_with(u"(") && phrase.ends_with(u")")) || (phrase.starts_with(u"（") && phrase.ends_with(u"）"))) {
+      MakeLiteral(plan, phrase.substr(1, phrase.size() - 2), true);
+    } else {
+      MakeLiteral(plan, phrase, true);
+    }
+    return;
+  }
+  phrase = reader::TrimSpaces(phrase);
+  plan.text = Text(phrase);
+  if (phrase.empty()) {
+    plan.kind = PhrasePlan::kEmpty;
+    return;
+  }
+  // Joining at the first "＆", when it is outside brackets.
+  const size_t join = phrase.find(u'＆');
+  if (join != TextView::npos && !reader::IsInsideBrackets(phrase, join, kJoinPairs)) {
+    plan.kind = PhrasePlan::kJoin;
+    plan.at = join;
+    return;
+  }
+  const bool quoted = IsQuoted(phrase);
+  // Embedding of ［name］.
+  const size_t firstEmbed = phrase.find(u'［');
+  if (firstEmbed != TextView::npos && (quoted || !reader::IsInsideBrackets(phrase, firstEmbed, kParenthesisPairs))) {
+    plan.kind = PhrasePlan::kEmbed;
+    plan.at = firstEmbed;
+    plan.quoted = quoted;
+    return;
+  }
+  if (quoted) {
+    MakeLiteral(plan, phrase.substr(1, phrase.size() - 2), false);
+    return;
+  }
+  if (IsArithmetic(phrase)) {
+    plan.kind = PhrasePlan::kArithmetic;
+    plan.arithmetic = &arithmetic_.Get(phrase);
+    if (keepOperands && operandDepth_ < kDeepestOperandPlan) {
+      ++operandDepth_;
+      struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+      } leave{operandDepth_};
+      std::vector<const PhrasePlan*> operands(plan.arithmetic->operandCount, nullptr);
+      PhrasePlan unused;
+      for (const auto& token : plan.arithmetic->postfix) {
+        if (token.kind != CompiledArithmetic::kOperand) continue;
+        const PhrasePlan& operand = Get(token.text, unused);
+        if (&operand == &unused) return;  // not kept: the operands are planned at each evaluation
+        operands[token.operand] = &operand;
+      }
+      plan.operands = std::move(operands);
+    }
+    return;
+  }
+  // A call or index form, or a name.
+  plan.kind = PhrasePlan::kLookup;
+  plan.name = plan.text;
+  if (phrase.back() == u'）' || phrase.back() == u')') {
+    size_t open = phrase.find(u'（');
+    if (open == TextView::npos) open = phrase.find(u'(');
+    if (open == 0) {
+      plan.kind = PhrasePlan::kInner;
+      plan.name = Text(phrase.substr(1, phrase.size() - 2));
+      return;
+    }
+    if (open != TextView::npos) {
+      plan.name = Text(phrase.substr(0, open));
+      plan.argument = Text(phrase.substr(open + 1, phrase.size() - open - 2));
+      plan.readVariable = true;
+    }
+  } else {
+    plan.readVariable = true;
+  }
+}
+
+}  // namespace rvk::engine

@@ -1,0 +1,57 @@
+// What evaluating a phrase will do, decided once per distinct phrase text. Which step of the evaluation applies
+// (a number, a join, embedding, quoted text, arithmetic, a name) depends on the text alone, so loops that evaluate
+// the same phrase again skip the scanning; what a name means is still looked up at every evaluation.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "lang/engine/arithmetic.h"
+#include "lang/text/text.h"
+
+namespace rvk::engine {
+
+struct PhrasePlan {
+  enum Kind : uint8_t {
+    kLiteral,     // a number (without enclosing parentheses) or a quoted text: `text` is the value
+    kEmpty,       // nothing but spaces
+    kJoin,        // `text` joined at `at` ("＆")
+    kEmbed,       // `text` with ［name］ replaced from `at`; `quoted` when its 「」 are then removed
+    kArithmetic,  // `arithmetic`, its operands planned in `operands` when they could be kept
+    kInner,       // a phrase in parentheses: `name` is the inside
+    kLookup,      // a variable, an element, a function, a property or a procedure: see `name` and `argument`
+  };
+  Kind kind = kEmpty;
+  bool numeric = false;       // kLiteral: the phrase was numeric text
+  bool quoted = false;        // kEmbed
+  bool readVariable = false;  // kLookup: a variable (or its element) may answer
+  size_t at = 0;
+  double number = 0;  // kLiteral: ToNumber(text)
+  Text text;          // the trimmed phrase, or the value or inside as above
+  Text name;          // kLookup
+  Text argument;      // kLookup: the text inside a call's or an index's parentheses
+  const CompiledArithmetic* arithmetic = nullptr;
+  std::vector<const PhrasePlan*> operands;
+};
+
+class PhrasePlanner {
+ public:
+  // The plan of `phrase`. Plans of short phrases are kept (and stay valid until Clear); a phrase too long to keep,
+  // or one met once the table is full, is planned into `scratch`.
+  const PhrasePlan& Get(TextView phrase, PhrasePlan& scratch);
+  const CompiledArithmetic& Arithmetic(TextView expression) { return arithmetic_.Get(expression); }
+  void Clear();
+
+ private:
+  void Plan(TextView phrase, PhrasePlan& plan, bool keepOperands);
+  static constexpr size_t kLongestKeptPhrase = 256;
+  static constexpr size_t kMostKeptPlans = 1 << 16;
+  // Operands are planned inside their expression's plan; a malformed text must not recurse without end.
+  static constexpr int kDeepestOperandPlan = 32;
+  int operandDepth_ = 0;
+  ArithmeticCache arithmetic_;
+  std::unordered_map<Text, PhrasePlan, TextHash, std::equal_to<>> plans_;
+};
+
+}  // namespace rvk::engine
