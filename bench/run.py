@@ -74,8 +74,13 @@ def main():
     parser.add_argument("--rvkrun", default=os.path.join(HERE, "..", "build", "rvkrun"))
     parser.add_argument("--repeats", type=int, default=3)
     parser.add_argument("--callgrind", action="store_true")
+    parser.add_argument("--make-input", nargs=2, metavar=("NAME", "PATH"), help=argparse.SUPPRESS)
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
+    if options.make_input:
+        name, path = options.make_input
+        INPUTS[name][1](path)
+        return 0
 
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     python = python_binary()
@@ -84,9 +89,12 @@ def main():
     inputs = {}
     for name in names:
         if name in INPUTS:
-            file_name, make = INPUTS[name]
+            file_name, _ = INPUTS[name]
             inputs[name] = [os.path.join(scratch.name, file_name)]
-            make(inputs[name][0])
+            # In a child process: a parent grown large by the data would pass its peak memory on to every
+            # process it starts, and the table would show that instead of rvkrun's own.
+            subprocess.run([sys.executable, os.path.abspath(__file__), "--make-input", name, inputs[name][0]],
+                           check=True)
     ours = lambda name: [options.rvkrun, "--console", os.path.join(PROGRAMS, name + ".rvk"), *inputs.get(name, [])]
     theirs = lambda name: [python, os.path.join(PROGRAMS, name + ".py"), *inputs.get(name, [])]
 
