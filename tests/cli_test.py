@@ -87,8 +87,8 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(out, b"")
 
     def test_stop_signal_ends_endless_loops_and_waits(self):
-        # A counter that starts above its end value loops until another exit; a long 待て waits an hour.
-        for body in ("Ｉに5から1まで「」を繰り返す", "永遠に繰り返す\n繰り返し終わり", "3600を待て"):
+        # A counter that its body keeps below the end value loops until another exit; a long 待て waits an hour.
+        for body in ("Ｉに1から10まで「Ｉは、1」を繰り返す", "永遠に繰り返す\n繰り返し終わり", "3600を待て"):
             with self.subTest(body=body):
                 self.write(self.program, "「始まり」と表示\n" + body + "\n「後」と表示\n")
                 process = subprocess.Popen([RVKRUN, "--console", self.program], stdout=subprocess.PIPE,
