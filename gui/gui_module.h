@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gui/core/control_backend.h"
+#include "gui/core/tray_backend.h"
 #include "lang/engine/dialogs.h"
 #include "lang/engine/event_pump.h"
 
@@ -17,6 +18,8 @@ class GuiModule {
   virtual engine::EventPump& GetEventPump() = 0;
   // The widgets of the object system (gui/core/object_system.h).
   virtual ControlBackend& GetControlBackend() = 0;
+  // The notification-area icon of the host window (gui/core/tray_backend.h).
+  virtual TrayBackend& GetTray() = 0;
   // Asked while a box waits for its answer: when it says stop, the box closes as if cancelled, so a stop signal
   // still ends a program that is showing a box.
   virtual void SetStopCheck(bool (*stopRequested)()) = 0;

@@ -96,6 +96,12 @@ gui::ControlBackend* ModuleBackendSource::Backend() {
   return module != nullptr ? &module->GetControlBackend() : nullptr;
 }
 
+gui::TrayBackend* ModuleBackendSource::Tray() {
+  // Only once Backend() has loaded the module: asking for the tray is no reason to start Qt.
+  if (!enabled_ || !loader_.IsLoaded()) return nullptr;
+  return &loader_.Load()->GetTray();
+}
+
 Text ModuleBackendSource::FailureReason() {
   if (!enabled_) return u"console mode; run it on a desktop or with --gui";
   return loader_.FailureReason();

@@ -77,6 +77,7 @@ class ModuleBackendSource final : public gui::BackendSource {
   gui::ControlBackend* Backend() override;
   Text FailureReason() override;
   std::vector<gui::TestEvent> TakeTestEvents() override { return std::move(testEvents_); }
+  gui::TrayBackend* Tray() override;
 
  private:
   GuiModuleLoader& loader_;

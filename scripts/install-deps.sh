@@ -10,6 +10,7 @@ packages=(
   libpcre2-dev
   libglib2.0-dev
   mecab libmecab2 mecab-ipadic-utf8
+  xvfb openbox x11-utils x11-apps
 )
 
 missing=()

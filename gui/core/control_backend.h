@@ -13,6 +13,8 @@ namespace rvk::gui {
 
 using ControlHandle = uint64_t;  // 0 is no control
 
+class TrayBackend;
+
 enum class ControlType { kWindow, kButton, kTextBox, kMultiLineText, kLabel, kTimer };
 
 struct Geometry {
@@ -80,6 +82,11 @@ class ControlBackend {
   // Timers: interval in milliseconds; a timer runs when it is enabled and its interval is above 0.
   virtual void SetTimer(ControlHandle timer, int intervalMs, bool enabled) = 0;
   virtual void RaiseWindow(ControlHandle window) = 0;
+  // Windows: the look of a window kind (0 ordinary, 1 fixed, 2 borderless, 3 tool, 4 fixed tool, 5 full screen),
+  // staying above other windows, and blocking the program's other windows while it is shown modally.
+  virtual void SetWindowStyle(ControlHandle window, int style) = 0;
+  virtual void SetStaysOnTop(ControlHandle window, bool onTop) = 0;
+  virtual void SetModal(ControlHandle window, bool modal) = 0;
 
   // Whether anything can still raise an event: a visible window, a running timer or a pending test event.
   virtual bool CanDeliverEvents() = 0;
@@ -95,6 +102,8 @@ class BackendSource {
   virtual Text FailureReason() = 0;
   // The test-event script given on the command line; handed out once.
   virtual std::vector<TestEvent> TakeTestEvents() { return {}; }
+  // The notification-area icon (gui/core/tray_backend.h), once Backend() has loaded the module; null: none.
+  virtual TrayBackend* Tray() { return nullptr; }
 };
 
 }  // namespace rvk::gui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <thread>
 
 #include "lang/engine/binding.h"
@@ -75,10 +76,14 @@ constexpr TextView kWindowStyles[] = {u"標準", u"固定", u"縁無し", u"ツ�
 
 }  // namespace
 
-ObjectSystem::ObjectSystem(engine::Engine& engine, BackendSource* source) : engine_(engine), source_(source) {}
+ObjectSystem::ObjectSystem(engine::Engine& engine, BackendSource* source)
+    : engine_(engine), source_(source), tray_(std::cerr) {}
 
 ObjectSystem::~ObjectSystem() {
   if (backend_ != nullptr) backend_->SetEvents(nullptr);
+  if (TrayBackend* tray = source_ != nullptr && backend_ != nullptr ? source_->Tray() : nullptr) {
+    tray->SetEvents(nullptr);
+  }
 }
 
 GuiObject* ObjectSystem::Get(ObjectId id) {
@@ -98,7 +103,20 @@ ControlBackend* ObjectSystem::EnsureBackend() {
     backend_ = source_ != nullptr ? source_->Backend() : nullptr;
     if (backend_ != nullptr) {
       backend_->SetEvents(this);
-      backend_->ScheduleTestEvents(source_->TakeTestEvents());
+      std::vector<TestEvent> events = source_->TakeTestEvents();
+      // Lines aimed at the tray icon go to the tray; the widgets get the rest.
+      const auto trayEvents = std::stable_partition(events.begin(), events.end(),
+                                                    [](const TestEvent& e) { return e.target != kTrayWord; });
+      std::vector<TestEvent> forTray(std::make_move_iterator(trayEvents), std::make_move_iterator(events.end()));
+      events.erase(trayEvents, events.end());
+      backend_->ScheduleTestEvents(std::move(events));
+      if (TrayBackend* tray = source_->Tray()) {
+        tray->SetEvents(this);
+        tray->ScheduleTestEvents(std::move(forTray));
+        tray_.SetBackend(tray);
+      } else if (!forTray.empty()) {
+        std::cerr << "rvkrun: test events for the tray icon, but this display has no tray support\n";
+      }
     }
   }
   if (backend_ == nullptr) ReportNoDisplay();
@@ -218,9 +236,6 @@ GuiObject* ObjectSystem::MakeWindow(const ParsedName& parsed, TextView alias, bo
   }
   ControlBackend* backend = EnsureBackend();
   if (backend == nullptr) return nullptr;
-  if (parsed.kind->windowStyle != 0) {
-    engine_.ReportNotAvailable(Text(parsed.kind->word));
-  }
   auto object = std::make_unique<GuiObject>();
   object->id = nextId_++;
   object->kind = ObjectKind::kWindow;
@@ -231,6 +246,7 @@ GuiObject* ObjectSystem::MakeWindow(const ParsedName& parsed, TextView alias, bo
   object->prop[u"種類"] = Number(parsed.kind->windowStyle);
   object->handle = backend->CreateWindow();
   backend->SetText(object->handle, engine_.Title);
+  if (parsed.kind->windowStyle > 0) backend->SetWindowStyle(object->handle, parsed.kind->windowStyle);
   ++windowCount_;
   byHandle_[object->handle] = object->id;
   windows_[NameKey(object->tag)] = object->id;
@@ -336,6 +352,25 @@ void ObjectSystem::DropObject(ObjectId id) {
   objects_.erase(id);
 }
 
+void ObjectSystem::ResetObjects() {
+  tray_.Reset();
+  if (backend_ != nullptr) {
+    // A window takes its controls with it.
+    for (const auto& [id, object] : objects_) {
+      if (object->kind == ObjectKind::kWindow) backend_->Destroy(object->handle);
+    }
+  }
+  objects_.clear();
+  byHandle_.clear();
+  windows_.clear();
+  mainWindow_ = currentWindow_ = lastObject_ = subject_ = savedSubject_ = 0;
+  keepOpen_ = false;
+  windowCount_ = 1;
+  droppedFiles_.clear();
+  pressedKey_.clear();
+  writtenObject_.clear();
+}
+
 void ObjectSystem::RemoveObject(GuiObject& object) {
   if (object.kind == ObjectKind::kWindow) {
     CloseWindow(object, true);
@@ -353,8 +388,8 @@ void ObjectSystem::RemoveObject(GuiObject& object) {
 
 void ObjectSystem::Remove(TextView phrase) {
   const Text text = Trim(phrase);
-  if (text == u"タスクトレイ") {
-    engine_.ReportNotAvailable(u"タスクトレイ");
+  if (text == kTrayWord) {
+    tray_.Remove();
     return;
   }
   // The whole phrase first: ウィンドウ2のボタン1 is a control, not item ボタン1 of ウィンドウ2.
@@ -400,6 +435,8 @@ bool ObjectSystem::CloseWindow(GuiObject& window, bool byProgram) {
     it = it->second == id ? windows_.erase(it) : std::next(it);
   }
   const ControlHandle handle = still->handle;
+  // The icon belongs to its window: it does not outlive it as an icon that nothing answers.
+  if (tray_.Window() == handle) tray_.Remove();
   DropObject(id);
   backend_->Destroy(handle);
   AfterWindowGone();
@@ -447,11 +484,13 @@ bool ObjectSystem::ShowWindow(TextView written, TextView how, TextView where) {
     if (window == nullptr) return true;
   }
   currentWindow_ = lastObject_ = window->id;
-  if (Trim(where) == u"常に手前") engine_.ReportNotAvailable(u"常に手前に表示");
+  if (Trim(where) == u"常に手前") backend_->SetStaysOnTop(window->handle, true);
+  const Text mode = Trim(how);
+  const bool modal = mode == u"モーダル" || mode == u"ダイアログ";
+  if (modal) backend_->SetModal(window->handle, true);
   backend_->SetVisible(window->handle, true);
   backend_->RaiseWindow(window->handle);
-  const Text mode = Trim(how);
-  if (mode == u"モーダル" || mode == u"ダイアログ") {
+  if (modal) {
     // The statement returns once the window has gone.
     const ObjectId id = window->id;
     while (Get(id) != nullptr && !engine_.StopPending()) {
@@ -459,6 +498,8 @@ bool ObjectSystem::ShowWindow(TextView written, TextView how, TextView where) {
       if (Get(id) != nullptr && !backend_->IsVisible(Get(id)->handle)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // Hidden but still loaded, it may be shown again without blocking the others.
+    if (GuiObject* still = Get(id)) backend_->SetModal(still->handle, false);
   }
   return true;
 }
@@ -501,6 +542,10 @@ std::optional<std::pair<GuiObject*, Text>> ObjectSystem::ResolvePath(TextView pa
 }
 
 bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
+  if (const std::optional<Text> property = TrayProperty(path)) {
+    SetTrayProperty(*property, valuePhrase);
+    return true;
+  }
   if (!HasObjects()) return false;
   const auto resolved = ResolvePath(path);
   if (!resolved) return false;
@@ -509,6 +554,10 @@ bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
 }
 
 void ObjectSystem::ChangeProperty(TextView path, TextView valuePhrase) {
+  if (const std::optional<Text> property = TrayProperty(path)) {
+    SetTrayProperty(*property, valuePhrase);
+    return;
+  }
   const auto resolved = HasObjects() ? ResolvePath(path) : std::nullopt;
   if (!resolved) {
     const std::optional<PropertyPath> split = SplitPropertyPath(Trim(path));
@@ -519,7 +568,13 @@ void ObjectSystem::ChangeProperty(TextView path, TextView valuePhrase) {
 }
 
 bool ObjectSystem::TryGetProperty(TextView path, TextView argument, Text& result) {
-  if (!HasObjects() || !argument.empty()) return false;
+  if (!argument.empty()) return false;
+  if (const std::optional<Text> property = TrayProperty(path)) {
+    result.clear();
+    GetTrayProperty(*property, result);
+    return true;
+  }
+  if (!HasObjects()) return false;
   const auto resolved = ResolvePath(path);
   if (!resolved) return false;
   bool unknown = false;
@@ -655,7 +710,9 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     backend.SetText(h, value.text);
   } else if (property == u"表示") {
     backend.SetVisible(h, yes);
-    if (isWindow && !yes) AfterWindowGone();
+    // A window hidden behind a tray icon that the user can click is still in reach.
+    const bool trayInReach = tray_.Exists() && source_->Tray() != nullptr && source_->Tray()->HasNotificationArea();
+    if (isWindow && !yes && !trayInReach) AfterWindowGone();
   } else if (property == u"有効") {
     backend.SetEnabled(h, yes);
   } else if (property == u"色") {

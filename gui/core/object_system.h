@@ -12,6 +12,7 @@
 
 #include "gui/core/control_backend.h"
 #include "gui/core/object_names.h"
+#include "gui/core/tray_icon.h"
 #include "lang/text/text.h"
 
 namespace rvk::engine {
@@ -42,13 +43,18 @@ struct GuiObject {
   bool timerEnabled = true;
 };
 
-class ObjectSystem final : public ControlEvents {
+class ObjectSystem final : public ControlEvents, public TrayEvents {
  public:
   ObjectSystem(engine::Engine& engine, BackendSource* source);
   ~ObjectSystem() override;
 
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
+  // A new top-level run: every window is unloaded, the registries and pronouns are emptied and the tray icon
+  // removed. The main window comes back when something needs it.
+  void ResetObjects();
+  // The end of a top-level run: the tray icon goes.
+  void EndRun() { tray_.Remove(); }
 
   // Commands.
   void Make(TextView name, TextView alias, bool visible);  // 作れ, and 使う for a name that does not resolve
@@ -68,6 +74,11 @@ class ObjectSystem final : public ControlEvents {
   // 変え: the を-phrase is the path; a path that names no object is reported (104).
   void ChangeProperty(TextView path, TextView valuePhrase);
 
+  // The notification-area icon (tray_commands.cpp): タスクトレイに追加, 表示 of a balloon.
+  void AddToTray();
+  void ShowBalloon(TextView subject, TextView stylePhrase);
+  const TrayIcon& Tray() const { return tray_; }
+
   // Event details.
   const Text& DroppedFiles() const { return droppedFiles_; }
 
@@ -78,6 +89,8 @@ class ObjectSystem final : public ControlEvents {
   void OnKeyDown(ControlHandle control, const Text& keyName, bool modifier) override;
   const Text& PressedKey() const { return pressedKey_; }
   ControlHandle ResolveTestTarget(const Text& name) override;
+  // TrayEvents: the icon's window comes to the front and raises its click events.
+  void OnTrayClick(TrayClick click) override;
 
   // For tests: the object a name denotes, without reporting or changing その.
   const GuiObject* Peek(TextView name);
@@ -106,6 +119,10 @@ class ObjectSystem final : public ControlEvents {
   bool SetProperty(GuiObject& object, const Text& writtenName, const Text& property, TextView valuePhrase);
   bool GetProperty(GuiObject& object, const Text& property, Text& result, bool& unknown);
   void ReportNoDisplay();
+  // タスクトレイの説明 and タスクトレイのアイコン: the property of a path whose object is the tray icon.
+  std::optional<Text> TrayProperty(TextView path);
+  void SetTrayProperty(const Text& property, TextView valuePhrase);
+  bool GetTrayProperty(const Text& property, Text& result);
 
   engine::Engine& engine_;
   BackendSource* source_;
@@ -126,6 +143,7 @@ class ObjectSystem final : public ControlEvents {
   Text pressedKey_;
   Text writtenObject_;  // the object part of the last property path, as written (for messages)
   std::set<std::pair<ObjectId, Text>> runningEvents_;
+  TrayIcon tray_;
 };
 
 }  // namespace rvk::gui

@@ -58,6 +58,11 @@ std::vector<TestEvent> ParseTestEvents(TextView script, std::string& error) {
     if ((event.action == u"key" || event.action == u"drop") && event.argument.empty()) {
       return fail(text::ToUtf8(event.action) + " needs " + (event.action == u"key" ? "a key" : "a file"));
     }
+    if (event.target == u"タスクトレイ" &&
+        (event.action != u"click" || !(event.argument.empty() || event.argument == u"right" ||
+                                       event.argument == u"double"))) {
+      return fail("the tray icon takes only click, click right and click double");
+    }
     events.push_back(std::move(event));
     if (end == script.size()) break;
   }

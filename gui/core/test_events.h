@@ -1,6 +1,7 @@
 // The --test-events script: one event a line, "TIME ACTION TARGET [ARGUMENT]", TIME in milliseconds after the
 // first window or control was made, ACTION one of click, key, drop, close. Blank lines and lines starting with
-// # are skipped. Used by tests to drive real widgets.
+// # are skipped. Used by tests to drive real widgets. The target タスクトレイ is the tray icon, which takes
+// "click", "click right" and "click double".
 #pragma once
 
 #include <string>

@@ -16,6 +16,8 @@
 #include "gui/qt/qt_controls.h"
 #include "gui/qt/qt_dialogs.h"
 #include "gui/qt/qt_event_pump.h"
+#include "gui/qt/qt_tray.h"
+#include "gui/qt/runtime_icon.h"
 
 // Exported even when the build hides symbols by default: the runtime finds the module only through this name.
 #define RVK_GUI_EXPORT __attribute__((visibility("default")))
@@ -28,12 +30,14 @@ class QtGuiModule final : public GuiModule {
   engine::Dialogs& GetDialogs() override { return dialogs_; }
   engine::EventPump& GetEventPump() override { return pump_; }
   ControlBackend& GetControlBackend() override { return controls_; }
+  TrayBackend& GetTray() override { return tray_; }
   void SetStopCheck(bool (*stopRequested)()) override { dialogs_.SetStopCheck(stopRequested); }
 
  private:
   QtDialogs dialogs_;
   QtControlBackend controls_;
-  QtEventPump pump_{controls_};
+  QtTrayIcon tray_{controls_};
+  QtEventPump pump_{controls_, tray_};
 };
 
 bool IsSet(const char* name) {
@@ -69,6 +73,14 @@ bool DisplayAvailable() {
   return IsSet("DISPLAY") && XServerAnswers();
 }
 
+// The offscreen platform warns on every window-manager request it cannot carry out (raising, size hints of a
+// fixed window); nothing a program or its user can act on.
+QtMessageHandler previousHandler = nullptr;
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
 void CreateApplication() {
   // QApplication keeps pointers to these for its whole life.
   static int argc = 1;
@@ -83,6 +95,10 @@ void CreateApplication() {
 
   // The engine decides when a run ends, not the closing of the last window.
   app->setQuitOnLastWindowClosed(false);
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    previousHandler = qInstallMessageHandler(FilterMessages);
+  }
+  app->setWindowIcon(RuntimeIcon());
 
   // Standard button texts in the user's language, when Qt's translations are installed.
   auto* translator = new QTranslator(app);

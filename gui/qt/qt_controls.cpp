@@ -258,7 +258,7 @@ void QtControlBackend::SetGeometry(ControlHandle control, const Geometry& g) {
   if (widget->isWindow()) {
     const QSize frameExtra = widget->frameGeometry().size() - widget->size();
     widget->move(g.x, g.y);
-    widget->resize(std::max(0, g.width - frameExtra.width()), std::max(0, g.height - frameExtra.height()));
+    ResizeWindow(widget, std::max(0, g.width - frameExtra.width()), std::max(0, g.height - frameExtra.height()));
   } else {
     widget->setGeometry(g.x, g.y, g.width, g.height);
   }
@@ -283,7 +283,7 @@ Geometry QtControlBackend::ClientArea(ControlHandle window) {
 }
 
 void QtControlBackend::SetClientSize(ControlHandle window, int width, int height) {
-  if (QWidget* widget = WidgetOf(window)) widget->resize(width, height);
+  if (QWidget* widget = WidgetOf(window)) ResizeWindow(widget, width, height);
 }
 
 void QtControlBackend::SetVisible(ControlHandle control, bool visible) {

@@ -42,6 +42,10 @@ class QtControlBackend final : public QObject, public ControlBackend {
   bool IsReadOnly(ControlHandle control) override;
   void SetTimer(ControlHandle timer, int intervalMs, bool enabled) override;
   void RaiseWindow(ControlHandle window) override;
+  // Window kinds, topmost and modal windows (qt_window_styles.cpp).
+  void SetWindowStyle(ControlHandle window, int style) override;
+  void SetStaysOnTop(ControlHandle window, bool onTop) override;
+  void SetModal(ControlHandle window, bool modal) override;
   bool CanDeliverEvents() override;
   void ScheduleTestEvents(std::vector<TestEvent> events) override;
 
@@ -63,6 +67,8 @@ class QtControlBackend final : public QObject, public ControlBackend {
   ControlHandle HandleOf(QObject* object) const;
   void Raise(ControlHandle control, const char16_t* eventWord);
   void FireTestEvent(const TestEvent& event);
+  // Resizes a window's client area; a fixed-size kind stays fixed at the new size.
+  static void ResizeWindow(QWidget* window, int width, int height);
 
   ControlEvents* events_ = nullptr;
   std::map<ControlHandle, Entry> entries_;

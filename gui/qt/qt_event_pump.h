@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/core/control_backend.h"
+#include "gui/core/tray_backend.h"
 #include "lang/engine/event_pump.h"
 
 namespace rvk::gui {
@@ -11,13 +12,14 @@ namespace rvk::gui {
 // it outside any handler wait for a nested loop (a modal box), so our own code deletes directly there.
 class QtEventPump final : public engine::EventPump {
  public:
-  explicit QtEventPump(ControlBackend& controls) : controls_(controls) {}
+  QtEventPump(ControlBackend& controls, TrayBackend& tray) : controls_(controls), tray_(tray) {}
   void ProcessPendingEvents() override;
-  // While a window is on the screen, a timer runs or a test event waits.
-  bool CanDeliverEvents() const override { return controls_.CanDeliverEvents(); }
+  // While a window is on the screen, a timer runs, the tray icon can be clicked or a test event waits.
+  bool CanDeliverEvents() const override { return controls_.CanDeliverEvents() || tray_.CanDeliverEvents(); }
 
  private:
   ControlBackend& controls_;
+  TrayBackend& tray_;
 };
 
 }  // namespace rvk::gui

@@ -85,6 +85,12 @@ std::optional<Text> ConsoleDialogs::ReadLine() {
 
 void ConsoleDialogs::ShowMessage(const Text& message, int, const Text&) { WriteText(out_, message); }
 
+// As a message: the title and icon of a balloon, like a box's caption and icon, say nothing on a terminal.
+bool ConsoleDialogs::ShowNotification(const Text&, const Text& text, int) {
+  WriteText(out_, text);
+  return true;
+}
+
 int ConsoleDialogs::MessageBox(const Text& message, int style, const Text&) {
   WriteText(out_, message);
   const std::vector<BoxButton> buttons = ButtonsOf(style);

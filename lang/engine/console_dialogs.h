@@ -18,6 +18,7 @@ class ConsoleDialogs final : public Dialogs {
   int ErrorBox(const Text& message, int style, const Text& caption) override;
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
+  bool ShowNotification(const Text& title, const Text& text, int icon) override;
 
  private:
   void WriteText(std::ostream& stream, const Text& text);

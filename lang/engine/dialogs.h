@@ -34,6 +34,12 @@ class Dialogs {
   // A file chosen to open; nothing when cancelled. `filter` is "label|pattern|..." as the language writes it.
   // Throws DialogUnavailable when no dialog can be shown.
   virtual std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) = 0;
+  // A balloon of the notification-area icon (`icon` 0 none, 1 information, 2 warning, 3 error). False: these
+  // dialogs leave it to the icon; the console shows it itself, as the text alone.
+  virtual bool ShowNotification(const Text& title, const Text& text, int icon) {
+    (void)title, (void)text, (void)icon;
+    return false;
+  }
 };
 
 struct DialogUnavailable {

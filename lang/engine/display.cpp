@@ -58,7 +58,7 @@ void Display(Statement& statement, ProgramContext& context) {
     return;
   }
   if (statement.Target == u"タスクトレイ") {
-    engine.ReportNotAvailable(u"表示（タスクトレイ）");
+    engine.Objects().ShowBalloon(subject, stylePhrase);
     return;
   }
   const Text value = engine.EvaluatePhrase(subject);

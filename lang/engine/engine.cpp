@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "gui/core/object_system.h"
 #include "lang/reader/blocks.h"
 #include "lang/reader/statement_reader.h"
 #include "lang/text/program_text.h"
@@ -77,6 +78,8 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
   // Cancel at a message before the first statement (a damaged protection setting, a reader error) runs nothing.
   if (!StopPending()) RunStatements(Context.Units[0]);
   if (bPreserve) StopRequested = false;
+  // A nested run shares the caller's objects; the top-level run takes its tray icon away with it.
+  if (!bPreserve && objects_) objects_->EndRun();
   if (RunState == 0) RunState = 1;
   CommandLine.clear();
 }
@@ -94,6 +97,7 @@ void Engine::ResetInterpreter() {
   runTimeStatements_.clear();
   CurrentIndex = 0;
   CurrentUnit = 0;
+  if (objects_) objects_->ResetObjects();
   {
     // Each run draws a new sequence; a fixed clock gives the same one every time.
     const auto micro = static_cast<uint64_t>(std::fabs(clock().Now()) * 1e6);

@@ -2,6 +2,7 @@
 // registered name runs the first registered name found inside it, so "追加保存" must precede "保存" while "終了"
 // precedes "強制終了" (a verb that extends "強制終了" runs "終了"). Do not sort or regroup these rows.
 #include "gui/core/object_commands.h"
+#include "gui/core/tray_commands.h"
 #include "lang/engine/display.h"
 #include "lang/engine/error_commands.h"
 #include "lang/tables/tables.h"
@@ -42,7 +43,7 @@ std::span<const CommandRow> CommandTable() {
     {u"保存", u"", 0, library::files::Save},
     {u"選択", u"", 0, nullptr},
     {u"開け,開", u"", 0, library::files::OpenDocument},
-    {u"追加", u"", 0, nullptr},
+    {u"追加", u"", 0, gui::AddCommand},
     {u"閉じる,閉じ", u"", 0, gui::CloseCommand},
     {u"入力", u"", 0, nullptr},
     {u"入力２", u"", 0, nullptr},
@@ -164,7 +165,7 @@ std::span<const CommandRow> CommandTable() {
     {u"ほぞん", u"", 0, library::files::Save},
     {u"せんたく", u"", 0, nullptr},
     {u"ひらけ,ひら", u"", 0, library::files::OpenDocument},
-    {u"ついか", u"", 0, nullptr},
+    {u"ついか", u"", 0, gui::AddCommand},
     {u"とじる,とじ", u"", 0, nullptr},
     {u"にゅうりょく", u"", 0, nullptr},
     {u"いんさつ", u"", 0, nullptr},
