@@ -1,6 +1,7 @@
 // The --test-events script: one event a line, "TIME ACTION TARGET [ARGUMENT]", TIME in milliseconds after the
-// first window or control was made, ACTION one of click, key, drop, close. Blank lines and lines starting with
-// # are skipped. Used by tests to drive real widgets.
+// first window or control was made. Actions: click [right|middle], dblclick [ITEM], mouse down|up|move X,Y
+// [left|right|middle], key KEYS, drop FILE..., close, focus, resize W,H, select ITEM (from 0), scroll VALUE.
+// Blank lines and lines starting with # are skipped. Used by tests to drive real widgets.
 #pragma once
 
 #include <string>
