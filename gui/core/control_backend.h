@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gui/core/colour.h"
@@ -15,7 +16,35 @@ using ControlHandle = uint64_t;  // 0 is no control
 
 class TrayBackend;
 
-enum class ControlType { kWindow, kButton, kTextBox, kMultiLineText, kLabel, kTimer };
+enum class ControlType {
+  kWindow, kButton, kTextBox, kMultiLineText, kLabel, kTimer, kPicture, kImage, kDropDownList, kComboBox,
+  kVScrollBar, kHScrollBar, kCheck, kOption, kList, kFrame, kShape, kLine, kFolderList, kDriveList,
+};
+
+// Values that only some kinds of control keep, moved as whole numbers: yes/no as 1/0, colours as ColourValue,
+// choices as their position. A control without the attribute refuses it.
+enum class Attribute {
+  kCheckState,       // check boxes 0 clear, 1 checked, 2 grey; option buttons 0/1
+  kValue, kMinimum, kMaximum, kLargeChange, kSmallChange,  // scroll bars
+  kSelectedIndex,    // lists, combo boxes, folder and drive lists: from 0, -1 none
+  kItemCount, kSorted, kMultiSelect,
+  kShape, kBorderWidth, kBorderStyle, kBorderColour, kFillColour,  // shapes (fill colour also pictures)
+  kAutoSize, kBorder, kAutoRedraw, kDrawMode, kDrawStyle, kScaleMode,  // pictures and labels
+  kStretch,          // images
+  kTransparent, kAlignment, kAccessKey, kWordWrap,  // labels
+  kMaxLength, kSelectionStart, kSelectionLength, kImeMode,  // text boxes
+  kDefaultButton, kCancelButton,  // buttons
+  // Every control.
+  kFontSize,         // hundredths of a point
+  kBold, kItalic, kUnderline, kStrikeOut,
+  kTabIndex, kTabStop,
+  kStackOrder,       // set only: 0 to the front, 1 to the back
+  kDropMode,         // 1 accepts dropped files, 0 refuses them
+  kCursorShape,      // the cursor vocabulary's numbers; 99 a cursor file
+  kDock,             // 0 none, 1 top, 2 bottom, 3 left, 4 right edge of the container
+};
+
+enum class TextAttribute { kSelectedText, kPasswordCharacter, kFolder, kDrive, kFontName, kCursorFile };
 
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
@@ -27,7 +56,7 @@ enum class ColourRole { kForeground, kBackground };
 // object `target` (resolved by name when the time comes) with `argument`.
 struct TestEvent {
   int64_t atMs = 0;
-  Text action;  // click, key, drop, close
+  Text action;  // click, dblclick, mouse, key, drop, close, focus, resize, select, scroll
   Text target;
   Text argument;
   int line = 0;
@@ -45,6 +74,15 @@ class ControlEvents {
   // A key went down in a control: `keyName` is the language's key name (A, エンター, コントロール＋S …) and
   // `modifier` whether Shift, Ctrl or Alt was held.
   virtual void OnKeyDown(ControlHandle control, const Text& keyName, bool modifier) = 0;
+  virtual void OnKeyUp(ControlHandle control, const Text& keyName, bool modifier) = 0;
+  // The key that went down typed a character (or Enter, Backspace, Tab, Esc) into a control.
+  virtual void OnKeyPress(ControlHandle control) = 0;
+  // A mouse button went down or up, or the pointer moved, over a control or a window; `button` 1 left, 2 right,
+  // 4 middle (0 for a move without a button); x and y in the control's pixels.
+  enum class Mouse { kDown, kUp, kMove };
+  virtual void OnMouse(ControlHandle control, Mouse action, int button, int x, int y) = 0;
+  // A message for the user from a dialog of the backend (the find dialog's "nothing more found").
+  virtual void OnNotice(const Text& message, const Text& title) = 0;
   // For test events: the control that a name denotes now, or 0.
   virtual ControlHandle ResolveTestTarget(const Text& name) = 0;
 };
@@ -87,6 +125,39 @@ class ControlBackend {
   virtual void SetWindowStyle(ControlHandle window, int style) = 0;
   virtual void SetStaysOnTop(ControlHandle window, bool onTop) = 0;
   virtual void SetModal(ControlHandle window, bool modal) = 0;
+
+  // Kind-specific values; false or none when the control has no such attribute.
+  virtual bool SetAttribute(ControlHandle control, Attribute attribute, int value) = 0;
+  virtual std::optional<int> GetAttribute(ControlHandle control, Attribute attribute) = 0;
+  virtual bool SetTextAttribute(ControlHandle control, TextAttribute attribute, const Text& value) = 0;
+  virtual std::optional<Text> GetTextAttribute(ControlHandle control, TextAttribute attribute) = 0;
+  // Items of list boxes and combo boxes.
+  virtual std::vector<Text> Items(ControlHandle control) = 0;
+  virtual void SetItems(ControlHandle control, const std::vector<Text>& items) = 0;
+  virtual void AddItem(ControlHandle control, const Text& item) = 0;
+  virtual void RemoveItem(ControlHandle control, int index) = 0;  // from 0; out of range does nothing
+  virtual void SetItemSelected(ControlHandle control, int index, bool selected) = 0;
+
+  // Whole-object commands.
+  // Moves a control into a frame, a picture box or back onto its window, at x, y of the new container.
+  virtual void SetContainer(ControlHandle control, ControlHandle container, int x, int y) = 0;
+  virtual ControlHandle Container(ControlHandle control) = 0;
+  virtual void Stack(ControlHandle control, bool toFront) = 0;  // 最前面, 最背面
+  virtual void Focus(ControlHandle control) = 0;
+  virtual ControlHandle FocusedControl() = 0;
+  virtual ControlHandle ActiveWindow() = 0;  // of this program, or 0
+  virtual void Repaint(ControlHandle control) = 0;
+  virtual void SetTopmost(ControlHandle window, bool topmost) = 0;
+  virtual bool StartMove(ControlHandle window) = 0;  // false when the window system cannot
+  virtual void Undo(ControlHandle control) = 0;
+  // The pointer on the screen, in pixels.
+  virtual void CursorPosition(int& x, int& y) = 0;
+  // Opens the modeless find dialog (with `replacing`, find and replace) on a text box; false when one is open
+  // already. FindOpen says whether it still is.
+  virtual bool OpenFind(ControlHandle textBox, const Text& find, const Text& replace, bool replacing) = 0;
+  virtual bool FindOpen() = 0;
+  virtual void SetClipboardText(const Text& text) = 0;
+  virtual Text ClipboardText() = 0;
 
   // Whether anything can still raise an event: a visible window, a running timer or a pending test event.
   virtual bool CanDeliverEvents() = 0;

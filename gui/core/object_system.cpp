@@ -6,6 +6,8 @@
 #include <iostream>
 #include <thread>
 
+#include "gui/core/control_kinds.h"
+#include "gui/core/control_properties.h"
 #include "lang/engine/binding.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
@@ -26,36 +28,19 @@ Text Trim(TextView text) { return Text(reader::TrimSpaces(text)); }
 Text Number(double value) { return engine::NumberText(value); }
 Text YesNo(bool value) { return value ? Text(u"1") : Text(u"0"); }
 
-struct Template {
-  ControlType type;
-  Geometry design;  // element 0's place, in pixels (the design's twips / 15)
-  TextView caption;
-};
-
-// The kinds this build makes, with the hidden template element every window carries.
-std::optional<Template> TemplateOf(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::kButton: return Template{ControlType::kButton, {8, 8, 65, 25}, u"ボタン"};
-    case ObjectKind::kText: return Template{ControlType::kTextBox, {80, 8, 65, 18}, u""};
-    case ObjectKind::kMultiLineText: return Template{ControlType::kMultiLineText, {80, 32, 65, 57}, u""};
-    case ObjectKind::kLabel: return Template{ControlType::kLabel, {8, 96, 65, 12}, u"ラベル"};
-    case ObjectKind::kTimer: return Template{ControlType::kTimer, {}, u""};
-    default: return std::nullopt;
-  }
+bool IsTextBox(ObjectKind kind) { return kind == ObjectKind::kText || kind == ObjectKind::kMultiLineText; }
+bool IsListKind(ObjectKind kind) {
+  return kind == ObjectKind::kList || kind == ObjectKind::kDropDownList || kind == ObjectKind::kComboBox;
 }
 
-bool IsTextBox(ObjectKind kind) { return kind == ObjectKind::kText || kind == ObjectKind::kMultiLineText; }
-
-// Property names of the four Parts that this build does not handle yet: they say so instead of 102.
+// Property names that this build does not handle yet: they say so instead of 102.
 constexpr TextView kNotBuiltProperties[] = {
     u"透明色", u"塗りつぶし色", u"絵", u"イメージ", u"マウスカーソル", u"タブインデックス", u"タブ移動",
     u"フォント名", u"フォントサイズ", u"文字セット", u"太字", u"斜体", u"下線", u"取り消し線", u"階層",
-    u"ドラッグ＆ドロップ", u"配置", u"表示場所", u"ハンドル", u"ＤＣハンドル", u"コンテキストハンドル",
-    u"オブジェクト数", u"状態", u"アイコン", u"再描画", u"オブジェクト再描画", u"位置固定", u"描画モード",
-    u"描画スタイル", u"透明度", u"最前面", u"初期状態", u"変形", u"描画ロック", u"座標", u"タスクバー表示",
-    u"最小化ボタン", u"最大化ボタン", u"システムメニュー", u"エンター", u"キャンセル", u"隠し文字", u"選択",
-    u"選択スタート", u"選択長さ", u"行数", u"桁数", u"制限文字数", u"ＩＭＥの状態", u"折り返し", u"透明化",
-    u"自動調整", u"表示位置", u"アクセスキー"};
+    u"ドラッグ＆ドロップ", u"ハンドル", u"ＤＣハンドル", u"コンテキストハンドル",
+    u"状態", u"アイコン", u"再描画", u"オブジェクト再描画", u"位置固定", u"描画モード", u"描画スタイル",
+    u"透明度", u"最前面", u"初期状態", u"変形", u"描画ロック", u"座標", u"タスクバー表示", u"最小化ボタン",
+    u"最大化ボタン", u"システムメニュー"};
 
 bool NotBuilt(TextView property) {
   return std::find(std::begin(kNotBuiltProperties), std::end(kNotBuiltProperties), property) !=
@@ -65,11 +50,11 @@ bool NotBuilt(TextView property) {
 constexpr TextView kBuiltProperties[] = {
     u"位置", u"大きさ", u"位置と大きさ", u"縦", u"横", u"幅", u"高さ", u"名前", u"内容", u"表示", u"有効", u"色",
     u"背景", u"ヒント", u"情報", u"入力ロック", u"種類", u"オブジェクト名", u"オブジェクト番号", u"中の幅",
-    u"中の高さ", u"中の大きさ", u"時間", u"間隔"};
+    u"中の高さ", u"中の大きさ", u"時間", u"間隔", u"表示場所", u"オブジェクト数"};
 
 bool KnownProperty(TextView property) {
-  return NotBuilt(property) || std::find(std::begin(kBuiltProperties), std::end(kBuiltProperties), property) !=
-                                   std::end(kBuiltProperties);
+  return NotBuilt(property) || IsKindProperty(property) ||
+         std::find(std::begin(kBuiltProperties), std::end(kBuiltProperties), property) != std::end(kBuiltProperties);
 }
 
 constexpr TextView kWindowStyles[] = {u"標準", u"固定", u"縁無し", u"ツール", u"固定ツール", u"フルスクリーン"};
@@ -92,12 +77,17 @@ GuiObject* ObjectSystem::Get(ObjectId id) {
   return found == objects_.end() ? nullptr : found->second.get();
 }
 
-void ObjectSystem::ReportNoDisplay() {
+void ObjectSystem::ReportNoDisplay(TextView need) {
   Text reason = source_ != nullptr ? source_->FailureReason() : Text(u"no display");
-  engine_.ReportError(999, kInformationIcon, u"ウィンドウを作るには画面が必要です（" + reason + u"）");
+  engine_.ReportError(999, kInformationIcon, Text(need) + u"には画面が必要です（" + reason + u"）");
 }
 
-ControlBackend* ObjectSystem::EnsureBackend() {
+ControlBackend* ObjectSystem::EnsureBackend(TextView need) {
+  if (QuietBackend() == nullptr) ReportNoDisplay(need);
+  return backend_;
+}
+
+ControlBackend* ObjectSystem::QuietBackend() {
   if (!backendTried_) {
     backendTried_ = true;
     backend_ = source_ != nullptr ? source_->Backend() : nullptr;
@@ -119,8 +109,12 @@ ControlBackend* ObjectSystem::EnsureBackend() {
       }
     }
   }
-  if (backend_ == nullptr) ReportNoDisplay();
   return backend_;
+}
+
+GuiObject* ObjectSystem::ByHandle(ControlHandle handle) {
+  const auto found = byHandle_.find(handle);
+  return found != byHandle_.end() ? Get(found->second) : nullptr;
 }
 
 GuiObject* ObjectSystem::MainWindow(bool create) {
@@ -173,6 +167,12 @@ GuiObject* ObjectSystem::Lookup(TextView written) {
     }
   }
   if (name == u"ウィンドウ０" || name == u"ウィンドウ0") return MainWindow(false);
+  // The control with the focus and the active window of this program.
+  if (name == u"アクティブ" && backend_ != nullptr) return ByHandle(backend_->FocusedControl());
+  if (name == u"アクティブウィンドウ" && backend_ != nullptr) {
+    GuiObject* active = ByHandle(backend_->ActiveWindow());
+    return active != nullptr ? active : Get(currentWindow_);
+  }
   // Canonical names: ボタン01 is ボタン1, ウィンドウ１ is ウィンドウ1.
   const ParsedName parsed = ParseName(name, [this](TextView part) { return QuietNumberPart(part); });
   if (parsed.kind != nullptr && parsed.canonical != name) {
@@ -253,12 +253,12 @@ GuiObject* ObjectSystem::MakeWindow(const ParsedName& parsed, TextView alias, bo
   GuiObject* window = object.get();
   objects_[object->id] = std::move(object);
   if (show) backend->SetVisible(window->handle, true);
-  currentWindow_ = lastObject_ = window->id;
+  currentWindow_ = lastObject_ = container_ = window->id;
   return window;
 }
 
 GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bool visible) {
-  const std::optional<Template> design = TemplateOf(parsed.kind->kind);
+  const std::optional<ControlTemplate> design = TemplateOf(parsed.kind->kind);
   GuiObject* window = CurrentWindow();
   if (window == nullptr) return nullptr;
   // A number already loaded in this window gives the existing control.
@@ -281,14 +281,26 @@ GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bo
   objects_[object->id] = std::move(object);
   if (design->type != ControlType::kTimer) {
     Geometry place = design->design;
+    GuiObject* container = Get(container_);
+    const bool intoContainer = container != nullptr && container->kind != ObjectKind::kWindow &&
+                               container->window == window->id && parsed.number != 0;
     if (parsed.number != 0) {
-      // A clone goes to the window's drawing position, the centre of its client area.
-      const Geometry client = backend_->ClientArea(window->handle);
-      place.x = client.width / 2;
-      place.y = client.height / 2;
+      // A clone goes to the drawing position of its container: the centre of the window's client area, or of the
+      // frame or picture box that 場所 named.
+      const Geometry area =
+          intoContainer ? backend_->GetGeometry(container->handle) : backend_->ClientArea(window->handle);
+      place.x = area.width / 2;
+      place.y = area.height / 2;
     }
+    if (intoContainer) backend_->SetContainer(control->handle, container->handle, place.x, place.y);
     backend_->SetGeometry(control->handle, place);
     if (!design->caption.empty()) backend_->SetText(control->handle, Text(design->caption));
+    // Text boxes, lists, pictures and images accept dropped files by design; the others refuse them.
+    backend_->SetAttribute(control->handle, Attribute::kDropMode, (design->events & kDropEvent) != 0 ? 1 : 0);
+    if (design->windowBackground) {
+      backend_->SetColour(control->handle, ColourRole::kBackground,
+                          backend_->GetColour(window->handle, ColourRole::kBackground));
+    }
   } else {
     backend_->SetTimer(control->handle, 0, true);
   }
@@ -348,6 +360,7 @@ void ObjectSystem::DropObject(ObjectId id) {
   if (subject_ == id) subject_ = 0;
   if (savedSubject_ == id) savedSubject_ = 0;
   if (currentWindow_ == id) currentWindow_ = 0;
+  if (container_ == id) container_ = 0;
   if (mainWindow_ == id) mainWindow_ = 0;
   objects_.erase(id);
 }
@@ -376,6 +389,17 @@ void ObjectSystem::RemoveObject(GuiObject& object) {
     CloseWindow(object, true);
     return;
   }
+  // What a frame or picture box holds goes with it.
+  std::vector<ObjectId> held;
+  for (const auto& [id, other] : objects_) {
+    if (other->window == object.window && id != object.id && other->kind != ObjectKind::kTimer &&
+        backend_->Container(other->handle) == object.handle) {
+      held.push_back(id);
+    }
+  }
+  for (ObjectId id : held) {
+    if (GuiObject* other = Get(id)) RemoveObject(*other);
+  }
   if (GuiObject* window = Get(object.window)) {
     for (auto it = window->names.begin(); it != window->names.end();) {
       it = it->second == object.id ? window->names.erase(it) : std::next(it);
@@ -401,10 +425,30 @@ void ObjectSystem::Remove(TextView phrase) {
   if (of != Text::npos) {
     GuiObject* object = FindObject(TextView(text).substr(0, of), false);
     if (object == nullptr) return;
-    // Items of lists, views, tabs and panels belong to kinds this build does not make; others ignore the item.
+    // List and combo boxes count their items from 0. Views, tabs and panels are not made by this build; other
+    // objects ignore the item part.
+    if (IsListKind(object->kind)) {
+      const Text item = engine_.EvaluatePhrase(TextView(text).substr(of + 1));
+      const double n = engine::ToNumber(item);
+      if (engine::IsNumericText(item) && n >= -32768 && n <= 32767) {
+        backend_->RemoveItem(object->handle, static_cast<int>(std::nearbyint(n)));
+      }
+    }
     return;
   }
   if (GuiObject* object = FindObject(text, false)) RemoveObject(*object);
+}
+
+void ObjectSystem::PlaceIn(GuiObject& control, GuiObject& container) {
+  if (control.kind == ObjectKind::kWindow || control.kind == ObjectKind::kTimer) return;
+  // Frames and picture boxes hold controls; a window takes back only its own.
+  const bool holds = container.kind == ObjectKind::kWindow
+                         ? container.id == control.window
+                         : (container.kind == ObjectKind::kFrame || container.kind == ObjectKind::kPicture) &&
+                               container.window == control.window && container.id != control.id;
+  if (!holds) return;
+  const Geometry g = backend_->GetGeometry(control.handle);
+  backend_->SetContainer(control.handle, container.handle, g.x, g.y);
 }
 
 void ObjectSystem::AfterWindowGone() {
@@ -591,16 +635,13 @@ bool ObjectSystem::TryGetProperty(TextView path, TextView argument, Text& result
 
 namespace {
 
-struct Values {
-  Text text;                 // the value phrase evaluated, or as written when it is a list
-  std::vector<Text> items;   // a list's items, each evaluated
-  double number = 0;
-};
+using Values = PropertyValue;
 
 Values ReadValue(engine::Engine& engine, TextView phrase) {
   Values values;
   if (engine::NextTopLevelComma(phrase, 0, true) != TextView::npos) {
     values.text = Text(phrase);
+    values.writtenList = true;
     for (const Text& item : engine::SplitArguments(phrase)) values.items.push_back(engine.EvaluatePhrase(item));
   } else {
     values.text = engine.EvaluatePhrase(phrase);
@@ -661,6 +702,11 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
       area = backend.ClientArea(0);  // the screen's work area
     } else if (GuiObject* window = Get(object.window)) {
       area = backend.ClientArea(window->handle);
+      // A control in a frame or picture box is centred in that container.
+      if (const ControlHandle container = backend.Container(h); container != 0 && container != window->handle) {
+        const Geometry box = backend.GetGeometry(container);
+        area = {0, 0, box.width, box.height};
+      }
     }
     if (horizontal) g.x = area.x + (area.width - g.width) / 2;
     if (vertical) g.y = area.y + (area.height - g.height) / 2;
@@ -728,9 +774,23 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
   } else if (property == u"種類" && isWindow) {
     engine_.ReportNotAvailable(u"種類");
     return false;
-  } else if (property == u"オブジェクト名" || property == u"オブジェクト番号") {
+  } else if (property == u"表示場所" && !isWindow) {
+    GuiObject* container = FindObject(valuePhrase, false);
+    if (container == nullptr) return false;
+    PlaceIn(object, *container);
+  } else if (property == u"オブジェクト名" || property == u"オブジェクト番号" || property == u"オブジェクト数") {
     engine_.ReportErrorText(u"%1は取得のみ可能な設定項目です。", 99, kInformationIcon, property);
     return false;
+  } else if (const PropertyOutcome outcome = SetKindProperty(backend, object.kind, h, property, value);
+             outcome != PropertyOutcome::kNotMine) {
+    if (outcome == PropertyOutcome::kReadOnly) {
+      engine_.ReportErrorText(u"%1は取得のみ可能な設定項目です。", 99, kInformationIcon, property);
+    } else if (outcome == PropertyOutcome::kNoSuchProperty) {
+      engine_.ReportError(102, kWarningIcon, u"「" + writtenName + u"」に「" + property + u"」");
+    } else if (outcome == PropertyOutcome::kTooLarge) {
+      engine_.ReportError(11, engine::kStopIcon);
+    }
+    return outcome == PropertyOutcome::kDone;
   } else if (NotBuilt(property)) {
     engine_.ReportNotAvailable(property);
     return false;
@@ -805,6 +865,24 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
     result = ObjectName(object);
   } else if (property == u"オブジェクト番号" && !isWindow) {
     result = Number(object.number);
+  } else if (property == u"表示場所" && !isWindow) {
+    const auto container = byHandle_.find(backend.Container(h));
+    GuiObject* owner = container != byHandle_.end() ? Get(container->second) : nullptr;
+    result = owner != nullptr ? ObjectName(*owner) : Text();
+  } else if (property == u"オブジェクト数" && !isWindow) {
+    // The loaded elements of the family in the current window, element 0 left out.
+    int count = 0;
+    for (const auto& [id, other] : objects_) {
+      if (other->kind == object.kind && other->window == currentWindow_ && other->number != 0) ++count;
+    }
+    result = Number(count);
+  } else if (const PropertyOutcome outcome = GetKindProperty(backend, object.kind, h, property, result);
+             outcome != PropertyOutcome::kNotMine) {
+    if (outcome == PropertyOutcome::kNoSuchProperty) {
+      result.clear();
+      unknown = true;
+    }
+    return outcome == PropertyOutcome::kDone;
   } else if (NotBuilt(property)) {
     engine_.ReportNotAvailable(property);
     return false;
@@ -859,7 +937,7 @@ void ObjectSystem::OnEvent(ControlHandle control, TextView eventWord) {
   const auto found = byHandle_.find(control);
   if (found == byHandle_.end() || engine_.StopPending()) return;
   GuiObject* object = Get(found->second);
-  if (object == nullptr) return;
+  if (object == nullptr || !KindRaises(object->kind, eventWord)) return;
   // An event never re-enters its own procedure: a slow timer skips ticks, a change made by the change
   // procedure itself raises nothing.
   const std::pair<ObjectId, Text> key{object->id, Text(eventWord)};
@@ -912,6 +990,12 @@ void ObjectSystem::OnDrop(ControlHandle control, const std::vector<Text>& files)
   }
 }
 
+bool ObjectSystem::Raise(ObjectId id, TextView eventWord) {
+  GuiObject* object = Get(id);
+  if (object == nullptr || engine_.StopPending()) return false;
+  return RunEvent(*object, EventNames(*object, eventWord));
+}
+
 void ObjectSystem::OnKeyDown(ControlHandle control, const Text& keyName, bool modifier) {
   const auto found = byHandle_.find(control);
   if (found == byHandle_.end() || engine_.StopPending()) return;
@@ -920,19 +1004,112 @@ void ObjectSystem::OnKeyDown(ControlHandle control, const Text& keyName, bool mo
   if (object == nullptr) return;
   pressedKey_ = keyName;
   const ObjectId windowId = object->kind == ObjectKind::kWindow ? id : object->window;
-  if (object->kind != ObjectKind::kWindow) {
-    RunEvent(*object, EventNames(*object, u"でキーボードを押す"));
+  // Buttons, picture boxes and scroll bars hand their keys straight to the window.
+  if (object->kind != ObjectKind::kWindow && (EventsOf(object->kind) & kOwnKeys) != 0) {
+    Raise(id, u"でキーボードを押す");
     // A key with a modifier goes on to the window's own key events.
     if (!modifier) return;
   }
-  GuiObject* window = Get(windowId);
-  if (window == nullptr || engine_.StopPending()) return;
-  RunEvent(*window, EventNames(*window, u"でキーボードを押す"));
-  if ((window = Get(windowId)) == nullptr) return;
-  bool ran = RunEvent(*window, EventNames(*window, u"で" + keyName + u"を押す"));
-  if ((window = Get(windowId)) == nullptr) return;
-  ran = RunEvent(*window, EventNames(*window, u"でキーボード" + keyName + u"を押す")) || ran;
-  if (!ran && (window = Get(windowId)) != nullptr) RunEvent(*window, {u"キーボード" + keyName + u"を押す"});
+  WindowKeyDown(windowId, keyName);
+}
+
+void ObjectSystem::WindowKeyDown(ObjectId windowId, const Text& keyName) {
+  Raise(windowId, u"でキーボードを押す");
+  bool ran = Raise(windowId, u"で" + keyName + u"を押す");
+  ran = Raise(windowId, u"でキーボード" + keyName + u"を押す") || ran;
+  if (!ran && Get(windowId) != nullptr && !engine_.StopPending()) {
+    RunEvent(*Get(windowId), {u"キーボード" + keyName + u"を押す"});
+  }
+}
+
+void ObjectSystem::OnKeyUp(ControlHandle control, const Text& keyName, bool modifier) {
+  const auto found = byHandle_.find(control);
+  if (found == byHandle_.end() || engine_.StopPending()) return;
+  const ObjectId id = found->second;
+  GuiObject* object = Get(id);
+  if (object == nullptr) return;
+  pressedKey_ = keyName;
+  const ObjectId windowId = object->kind == ObjectKind::kWindow ? id : object->window;
+  if (object->kind != ObjectKind::kWindow && (EventsOf(object->kind) & kOwnKeys) != 0) {
+    Raise(id, u"でキーボードを離す");
+    if (!modifier) return;
+  }
+  WindowKeyUp(windowId, keyName);
+}
+
+void ObjectSystem::WindowKeyUp(ObjectId windowId, const Text& keyName) {
+  Raise(windowId, u"でキーボードを離す");
+  Raise(windowId, u"で" + keyName + u"を離す");
+  if (Get(windowId) == nullptr || engine_.StopPending()) return;
+  if (!RunEvent(*Get(windowId), {keyName + u"を離す"}) && Get(windowId) != nullptr && !engine_.StopPending()) {
+    RunEvent(*Get(windowId), {u"キーボード" + keyName + u"を離す"});
+  }
+}
+
+void ObjectSystem::OnKeyPress(ControlHandle control) {
+  const auto found = byHandle_.find(control);
+  if (found == byHandle_.end() || engine_.StopPending()) return;
+  const ObjectId id = found->second;
+  GuiObject* object = Get(id);
+  // Only the kinds whose own keys are reported take key presses (check and option buttons do not).
+  if (object == nullptr || object->kind == ObjectKind::kCheck || object->kind == ObjectKind::kOption ||
+      (EventsOf(object->kind) & kOwnKeys) == 0) {
+    return;
+  }
+  Raise(id, u"に" + pressedKey_ + u"を入力");
+  Raise(id, u"に入力");
+}
+
+void ObjectSystem::OnMouse(ControlHandle control, Mouse action, int button, int x, int y) {
+  const auto found = byHandle_.find(control);
+  if (found == byHandle_.end() || engine_.StopPending()) return;
+  const ObjectId id = found->second;
+  GuiObject* object = Get(id);
+  if (object == nullptr) return;
+  const unsigned events = EventsOf(object->kind);
+  const bool mouse = (events & kMouseEvents) != 0;
+  auto clamp16 = [](int value) { return std::clamp(value, -32768, 32767); };
+  mouseX_ = clamp16(x);
+  mouseY_ = clamp16(y);
+  switch (action) {
+    case Mouse::kDown:
+      pressedButton_ = Number(button);
+      if (mouse) Raise(id, u"でマウスのボタンを下げる");
+      break;
+    case Mouse::kMove: {
+      if (!mouse) break;
+      // A slow move procedure of a control is not stacked up by the moves that arrive while it runs.
+      const ObjectId windowId = object->kind == ObjectKind::kWindow ? id : object->window;
+      const bool control = object->kind != ObjectKind::kWindow;
+      if (control && !movingWindows_.insert(windowId).second) break;
+      Raise(id, u"でマウスが動く");
+      if (control) movingWindows_.erase(windowId);
+      break;
+    }
+    case Mouse::kUp: {
+      pressedButton_ = Number(button);
+      const bool clicks = (events & kClickOnRelease) != 0 && button == 1;
+      if (object->kind == ObjectKind::kOption) {
+        Raise(id, button == 2 ? u"を右クリック" : u"をクリック");
+        Raise(id, u"でマウスのボタンを上げる");
+        break;
+      }
+      if (object->kind == ObjectKind::kFrame && clicks) {
+        // A frame reports its click first, then the left click.
+        Raise(id, u"をクリック");
+        Raise(id, u"を左クリック");
+        Raise(id, u"でマウスのボタンを上げる");
+        break;
+      }
+      if (mouse) {
+        if (button == 2) Raise(id, u"を右クリック");
+        if (button == 1) Raise(id, u"を左クリック");
+        Raise(id, u"でマウスのボタンを上げる");
+      }
+      if (clicks) Raise(id, u"をクリック");
+      break;
+    }
+  }
 }
 
 ControlHandle ObjectSystem::ResolveTestTarget(const Text& name) {

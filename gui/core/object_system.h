@@ -68,6 +68,27 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   bool ShowWindow(TextView text, TextView how, TextView where);
   bool NamesWindow(TextView text);
 
+  // Whole-object commands (gui/core/object_actions.cpp).
+  void Stack(TextView name, bool toFront);        // 最前面, 最背面: the name is resolved quietly
+  void FocusOn(TextView name);                    // 焦点
+  void Redraw(TextView name);                     // 再描画
+  void StartMoving(TextView name);                // 移動開始
+  void KeepOnTop(TextView name, bool onTop);      // 常に手前, 常に手前にしない
+  void ActivateTitled(const Text& title);         // アクティブ
+  void PlaceControlsIn(TextView name);            // 場所は
+  Text ContainerName();                           // 場所
+  Text ActiveWindowTitle();                       // アクティブウィンドウの名前
+  bool ScreenCursor(int& x, int& y);              // 画面のマウスの横 and 縦; false without a display
+  void UndoIn(TextView name);                     // 元に戻す
+  void CopyToClipboard(const Text& text);         // コピー without a destination
+  // 検索 on an object: a list box selects the first item that begins with `what`; false when `name` names
+  // nothing this can search (the caller reports 105).
+  bool SearchIn(TextView name, const Text& what);
+  bool IsTextBoxNamed(TextView name);
+  // 検索 and 置き換え on a text box: the find dialog opens on it and the statement waits until it is closed.
+  // Another object is reported (105).
+  void FindInTextBox(TextView name, const Text& find, const Text& replace, bool replacing);
+
   // Property access. A path that names no object is no property: the caller treats it as a variable.
   bool TrySetProperty(TextView path, TextView valuePhrase);
   bool TryGetProperty(TextView path, TextView argument, Text& result);
@@ -87,6 +108,13 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   void OnCloseRequest(ControlHandle window) override;
   void OnDrop(ControlHandle control, const std::vector<Text>& files) override;
   void OnKeyDown(ControlHandle control, const Text& keyName, bool modifier) override;
+  void OnKeyUp(ControlHandle control, const Text& keyName, bool modifier) override;
+  void OnKeyPress(ControlHandle control) override;
+  void OnMouse(ControlHandle control, Mouse action, int button, int x, int y) override;
+  void OnNotice(const Text& message, const Text& title) override;
+  const Text& PressedButton() const { return pressedButton_; }
+  int MouseX() const { return mouseX_; }
+  int MouseY() const { return mouseY_; }
   const Text& PressedKey() const { return pressedKey_; }
   ControlHandle ResolveTestTarget(const Text& name) override;
   // TrayEvents: the icon's window comes to the front and raises its click events.
@@ -98,7 +126,11 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
  private:
   struct Request;
   GuiObject* Get(ObjectId id);
-  ControlBackend* EnsureBackend();
+  // The backend, loaded on first need; without a display, reports that `need` needs one.
+  ControlBackend* EnsureBackend(TextView need = u"ウィンドウを作る");
+  // The backend when a display can be had, without reporting when it cannot.
+  ControlBackend* QuietBackend();
+  GuiObject* ByHandle(ControlHandle handle);
   GuiObject* MainWindow(bool create);
   GuiObject* CurrentWindow();
   GuiObject* Lookup(TextView name);
@@ -109,16 +141,22 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   void RegisterName(GuiObject& window, ObjectId object, TextView name);
   Text ObjectName(const GuiObject& object);
   void RemoveObject(GuiObject& object);
+  void PlaceIn(GuiObject& control, GuiObject& container);
   bool CloseWindow(GuiObject& window, bool byProgram);
   void DropObject(ObjectId id);
   void AfterWindowGone();
   // Runs the first procedure of `names` that exists, with `object` as この; true when one ran.
   bool RunEvent(GuiObject& object, const std::vector<Text>& names);
+  // Raises one event word of an object, when it still exists; true when a procedure ran.
+  bool Raise(ObjectId id, TextView eventWord);
+  // The window's key events for a key going down or up.
+  void WindowKeyDown(ObjectId windowId, const Text& keyName);
+  void WindowKeyUp(ObjectId windowId, const Text& keyName);
   std::vector<Text> EventNames(GuiObject& object, TextView eventWord);
   std::optional<std::pair<GuiObject*, Text>> ResolvePath(TextView path);
   bool SetProperty(GuiObject& object, const Text& writtenName, const Text& property, TextView valuePhrase);
   bool GetProperty(GuiObject& object, const Text& property, Text& result, bool& unknown);
-  void ReportNoDisplay();
+  void ReportNoDisplay(TextView need);
   // タスクトレイの説明 and タスクトレイのアイコン: the property of a path whose object is the tray icon.
   std::optional<Text> TrayProperty(TextView path);
   void SetTrayProperty(const Text& property, TextView valuePhrase);
@@ -134,6 +172,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   ObjectId nextId_ = 1;
   ObjectId mainWindow_ = 0;
   ObjectId currentWindow_ = 0;
+  ObjectId container_ = 0;  // 場所: where new controls go; 0 or a window means the current window
   ObjectId lastObject_ = 0;
   ObjectId subject_ = 0;
   ObjectId savedSubject_ = 0;
@@ -141,6 +180,9 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   int windowCount_ = 1;
   Text droppedFiles_;
   Text pressedKey_;
+  Text pressedButton_;
+  int mouseX_ = 0, mouseY_ = 0;
+  std::set<ObjectId> movingWindows_;  // windows whose controls' でマウスが動く procedure is running
   Text writtenObject_;  // the object part of the last property path, as written (for messages)
   std::set<std::pair<ObjectId, Text>> runningEvents_;
   TrayIcon tray_;

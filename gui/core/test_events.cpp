@@ -5,6 +5,25 @@
 namespace rvk::gui {
 namespace {
 
+struct TestAction {
+  TextView name;
+  const char* needs;  // what the argument must give, or null when it is optional
+};
+
+constexpr TestAction kActions[] = {
+    {u"click", nullptr},         {u"dblclick", nullptr},          {u"mouse", "down, up or move and X,Y"},
+    {u"key", "a key"},           {u"drop", "a file"},             {u"close", nullptr},
+    {u"focus", nullptr},         {u"resize", "W,H"},              {u"select", "an item number"},
+    {u"scroll", "a value"},
+};
+
+const TestAction* FindAction(TextView name) {
+  for (const TestAction& action : kActions) {
+    if (action.name == name) return &action;
+  }
+  return nullptr;
+}
+
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 0x3000; }
 
 // The next blank-separated field from `at`; empty at the end.
@@ -49,14 +68,16 @@ std::vector<TestEvent> ParseTestEvents(TextView script, std::string& error) {
       event.atMs = event.atMs * 10 + (c - u'0');
     }
     event.action = Field(line, at);
-    if (event.action != u"click" && event.action != u"key" && event.action != u"drop" && event.action != u"close") {
-      return fail("unknown action '" + text::ToUtf8(event.action) + "' (click, key, drop or close)");
+    const TestAction* action = FindAction(event.action);
+    if (action == nullptr) {
+      return fail("unknown action '" + text::ToUtf8(event.action) +
+                  "' (click, dblclick, mouse, key, drop, close, focus, resize, select or scroll)");
     }
     event.target = Field(line, at);
     if (event.target.empty()) return fail("no object named");
     event.argument = Rest(line, at);
-    if ((event.action == u"key" || event.action == u"drop") && event.argument.empty()) {
-      return fail(text::ToUtf8(event.action) + " needs " + (event.action == u"key" ? "a key" : "a file"));
+    if (action->needs != nullptr && event.argument.empty()) {
+      return fail(text::ToUtf8(event.action) + " needs " + action->needs);
     }
     if (event.target == u"タスクトレイ" &&
         (event.action != u"click" || !(event.argument.empty() || event.argument == u"right" ||

@@ -1,16 +1,21 @@
 #include "gui/qt/qt_controls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -19,24 +24,13 @@
 #include <iostream>
 
 #include "gui/core/object_names.h"
+#include "gui/qt/qt_common_attributes.h"
+#include "gui/qt/qt_control_widget.h"
+#include "gui/qt/qt_find_dialog.h"
 #include "lang/text/utf.h"
 
 namespace rvk::gui {
 namespace {
-
-QString ToQt(const Text& text) { return QString::fromStdU16String(text); }
-Text FromQt(const QString& text) { return text.toStdU16String(); }
-
-// Values keep CR LF line ends; widgets use LF.
-QString ToWidgetLines(const Text& text) {
-  QString value = ToQt(text);
-  value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return value;
-}
-Text FromWidgetLines(QString value) {
-  value.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return FromQt(value);
-}
 
 QColor ToQColor(ColourValue colour) {
   if (IsSystemColour(colour)) {
@@ -56,14 +50,48 @@ QColor ToQColor(ColourValue colour) {
 
 ColourValue FromQColor(const QColor& colour) { return MakeColour(colour.red(), colour.green(), colour.blue()); }
 
-QPalette::ColorRole RoleFor(ControlType type, ColourRole role) {
-  const bool fore = role == ColourRole::kForeground;
-  switch (type) {
-    case ControlType::kButton: return fore ? QPalette::ButtonText : QPalette::Button;
-    case ControlType::kTextBox:
-    case ControlType::kMultiLineText: return fore ? QPalette::Text : QPalette::Base;
-    default: return fore ? QPalette::WindowText : QPalette::Window;
+QPalette::ColorRole RoleFor(QObject* object, ColourRole role) {
+  if (auto* own = dynamic_cast<ControlWidget*>(object)) return own->ColourRole(role);
+  return role == ColourRole::kForeground ? QPalette::WindowText : QPalette::Window;
+}
+
+int ButtonNumber(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
   }
+}
+
+int ButtonsNumber(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+         (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+Qt::MouseButton ButtonNamed(const QString& name) {
+  if (name == QLatin1String("right")) return Qt::RightButton;
+  if (name == QLatin1String("middle")) return Qt::MiddleButton;
+  return Qt::LeftButton;
+}
+
+// "X,Y" of a test event; false when it is not two numbers.
+bool ReadPair(const QString& text, int& first, int& second) {
+  const QStringList parts = text.split(QLatin1Char(','));
+  bool ok1 = false, ok2 = false;
+  if (parts.size() != 2) return false;
+  first = parts[0].trimmed().toInt(&ok1);
+  second = parts[1].trimmed().toInt(&ok2);
+  return ok1 && ok2;
+}
+
+// Where a mouse event for `control` at `at` goes: the viewport of a scrolling widget, else the control.
+QWidget* MouseTarget(QWidget* control, QPoint& at) {
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
+    at = area->viewport()->mapFrom(control, at);
+    return area->viewport();
+  }
+  return control;
 }
 
 // The Windows key code of a Qt key, which the language's key names are made from; 0 for keys it has no name for.
@@ -143,6 +171,7 @@ ControlHandle QtControlBackend::CreateWindow() {
   window->setPalette(palette);
   window->setAutoFillBackground(true);
   window->setAcceptDrops(true);
+  window->setMouseTracking(true);
   window->installEventFilter(this);
   const ControlHandle handle = next_++;
   window->setProperty("rvkHandle", QVariant::fromValue<qulonglong>(handle));
@@ -154,45 +183,26 @@ ControlHandle QtControlBackend::CreateControl(ControlHandle windowHandle, Contro
   QWidget* window = WidgetOf(windowHandle);
   const ControlHandle handle = next_++;
   QObject* object = nullptr;
-  switch (type) {
-    case ControlType::kButton: {
-      auto* button = new QPushButton(window);
-      connect(button, &QPushButton::clicked, this, [this, handle] { Raise(handle, u"をクリック"); });
-      object = button;
-      break;
-    }
-    case ControlType::kTextBox: {
-      auto* edit = new QLineEdit(window);
-      connect(edit, &QLineEdit::textChanged, this, [this, handle] { Raise(handle, u"が変化"); });
-      object = edit;
-      break;
-    }
-    case ControlType::kMultiLineText: {
-      auto* edit = new QPlainTextEdit(window);
-      edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-      connect(edit, &QPlainTextEdit::textChanged, this, [this, handle] { Raise(handle, u"が変化"); });
-      object = edit;
-      break;
-    }
-    case ControlType::kLabel: {
-      auto* label = new QLabel(window);
-      label->setAttribute(Qt::WA_TranslucentBackground);
-      object = label;
-      break;
-    }
-    case ControlType::kTimer:
-    case ControlType::kWindow: {
-      auto* timer = new QTimer(window);
-      connect(timer, &QTimer::timeout, this, [this, handle] { Raise(handle, u"が時間になった"); });
-      object = timer;
-      type = ControlType::kTimer;
-      break;
-    }
-  }
-  if (auto* widget = qobject_cast<QWidget*>(object)) {
+  if (type == ControlType::kTimer || type == ControlType::kWindow) {
+    auto* timer = new QTimer(window);
+    connect(timer, &QTimer::timeout, this, [this, handle] { Raise(handle, u"が時間になった"); });
+    object = timer;
+    type = ControlType::kTimer;
+  } else {
+    QWidget* widget = MakeControlWidget(type, window, [this, handle](const char16_t* word) { Raise(handle, word); });
     widget->hide();
-    widget->setAcceptDrops(true);
-    widget->installEventFilter(this);
+    JoinTabOrder(*widget);
+    std::vector<QWidget*> inputs{widget};
+    if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
+      for (QWidget* inner : own->InputWidgets()) inputs.push_back(inner);
+    }
+    // Moves are reported without a button held, as the language's mouse-move event expects.
+    for (QWidget* input : inputs) {
+      input->setMouseTracking(true);
+      input->setProperty("rvkHandle", QVariant::fromValue<qulonglong>(handle));
+      input->installEventFilter(this);
+    }
+    object = widget;
   }
   object->setProperty("rvkHandle", QVariant::fromValue<qulonglong>(handle));
   entries_[handle] = Entry{object, type, windowHandle, {}};
@@ -228,15 +238,8 @@ void QtControlBackend::SetText(ControlHandle control, const Text& text) {
   QObject* object = entry->object.data();
   if (entry->type == ControlType::kWindow) {
     static_cast<QWidget*>(object)->setWindowTitle(ToQt(text));
-  } else if (auto* button = qobject_cast<QPushButton*>(object)) {
-    button->setText(ToQt(text));
-  } else if (auto* label = qobject_cast<QLabel*>(object)) {
-    label->setText(ToWidgetLines(text));
-    label->adjustSize();  // a label's size follows its caption
-  } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-    edit->setText(ToQt(text));
-  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(object)) {
-    multi->setPlainText(ToWidgetLines(text));
+  } else if (auto* own = dynamic_cast<ControlWidget*>(object)) {
+    own->SetValue(text);
   }
 }
 
@@ -245,10 +248,7 @@ Text QtControlBackend::GetText(ControlHandle control) {
   if (entry == nullptr) return {};
   QObject* object = entry->object.data();
   if (entry->type == ControlType::kWindow) return FromQt(static_cast<QWidget*>(object)->windowTitle());
-  if (auto* button = qobject_cast<QPushButton*>(object)) return FromQt(button->text());
-  if (auto* label = qobject_cast<QLabel*>(object)) return FromWidgetLines(label->text());
-  if (auto* edit = qobject_cast<QLineEdit*>(object)) return FromQt(edit->text());
-  if (auto* multi = qobject_cast<QPlainTextEdit*>(object)) return FromWidgetLines(multi->toPlainText());
+  if (auto* own = dynamic_cast<ControlWidget*>(object)) return own->Value();
   return {};
 }
 
@@ -259,6 +259,8 @@ void QtControlBackend::SetGeometry(ControlHandle control, const Geometry& g) {
     const QSize frameExtra = widget->frameGeometry().size() - widget->size();
     widget->move(g.x, g.y);
     ResizeWindow(widget, std::max(0, g.width - frameExtra.width()), std::max(0, g.height - frameExtra.height()));
+  } else if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
+    own->SetPlace(QRect(g.x, g.y, g.width, g.height));
   } else {
     widget->setGeometry(g.x, g.y, g.width, g.height);
   }
@@ -267,7 +269,8 @@ void QtControlBackend::SetGeometry(ControlHandle control, const Geometry& g) {
 Geometry QtControlBackend::GetGeometry(ControlHandle control) {
   QWidget* widget = WidgetOf(control);
   if (widget == nullptr) return {};
-  const QRect r = widget->isWindow() ? widget->frameGeometry() : widget->geometry();
+  auto* own = dynamic_cast<ControlWidget*>(widget);
+  const QRect r = widget->isWindow() ? widget->frameGeometry() : own != nullptr ? own->Place() : widget->geometry();
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -311,8 +314,12 @@ void QtControlBackend::SetColour(ControlHandle control, ColourRole role, ColourV
   QWidget* widget = WidgetOf(control);
   if (entry == nullptr || widget == nullptr) return;
   entry->colours[role] = colour;
+  if (auto* own = dynamic_cast<ControlWidget*>(widget);
+      own != nullptr && role == ColourRole::kBackground && own->TakeBackground(ToQColor(colour))) {
+    return;
+  }
   QPalette palette = widget->palette();
-  palette.setColor(RoleFor(entry->type, role), ToQColor(colour));
+  palette.setColor(RoleFor(widget, role), ToQColor(colour));
   widget->setPalette(palette);
   if (role == ColourRole::kBackground) {
     widget->setAttribute(Qt::WA_TranslucentBackground, false);
@@ -325,7 +332,7 @@ ColourValue QtControlBackend::GetColour(ControlHandle control, ColourRole role) 
   QWidget* widget = WidgetOf(control);
   if (entry == nullptr || widget == nullptr) return 0;
   if (const auto set = entry->colours.find(role); set != entry->colours.end()) return set->second;
-  return FromQColor(widget->palette().color(RoleFor(entry->type, role)));
+  return FromQColor(widget->palette().color(RoleFor(widget, role)));
 }
 
 void QtControlBackend::SetToolTip(ControlHandle control, const Text& tip) {
@@ -371,7 +378,7 @@ void QtControlBackend::RaiseWindow(ControlHandle window) {
 }
 
 bool QtControlBackend::CanDeliverEvents() {
-  if (pendingTestEvents_ > 0) return true;
+  if (pendingTestEvents_ > 0 || FindOpen()) return true;
   for (auto& [handle, entry] : entries_) {
     if (entry.object.isNull()) continue;
     if (entry.type == ControlType::kWindow && static_cast<QWidget*>(entry.object.data())->isVisible()) return true;
@@ -383,30 +390,90 @@ bool QtControlBackend::CanDeliverEvents() {
 bool QtControlBackend::eventFilter(QObject* watched, QEvent* event) {
   const ControlHandle handle = HandleOf(watched);
   if (handle == 0 || events_ == nullptr) return false;
+  QWidget* control = WidgetOf(handle);
+  if (control == nullptr) return false;
+  const bool isWindow = control->isWindow();
+  // Inner widgets (a list's viewport) report the mouse for their control; keys and focus come to the control.
+  const bool itself = watched == control;
   switch (event->type()) {
     case QEvent::Close:
-      if (static_cast<QWidget*>(watched)->isWindow()) {
+      if (isWindow) {
         // The object system decides; it destroys the window itself when the close goes ahead.
         event->ignore();
         events_->OnCloseRequest(handle);
         return true;
       }
       break;
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
       // Keys a control ignores travel on to its window: the control's report already covers them.
-      if (static_cast<QWidget*>(watched)->isWindow()) break;
+      if (isWindow || !itself) break;
       auto* key = static_cast<QKeyEvent*>(event);
+      if (key->isAutoRepeat() && event->type() == QEvent::KeyRelease) break;
       const int code = WindowsKeyCode(key->key());
       if (code == 0) break;
       const Qt::KeyboardModifiers held = key->modifiers();
       const bool shift = held & Qt::ShiftModifier, ctrl = held & Qt::ControlModifier, alt = held & Qt::AltModifier;
-      events_->OnKeyDown(handle, KeyName(code, shift, ctrl, alt), shift || ctrl || alt);
+      const Text name = KeyName(code, shift, ctrl, alt);
+      if (event->type() == QEvent::KeyRelease) {
+        events_->OnKeyUp(handle, name, shift || ctrl || alt);
+        break;
+      }
+      const bool types = !key->text().isEmpty() || code == 13 || code == 8 || code == 9 || code == 27;
+      events_->OnKeyDown(handle, name, shift || ctrl || alt);
+      if (types && events_ != nullptr) events_->OnKeyPress(handle);
       break;
     }
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-      if (qobject_cast<QLabel*>(watched) != nullptr) Raise(handle, u"をクリック");
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      QPoint at = mouse->position().toPoint();
+      if (!itself) at = static_cast<QWidget*>(watched)->mapTo(control, at);
+      auto* own = dynamic_cast<ControlWidget*>(control);
+      const bool consume = !isWindow && own != nullptr && own->ConsumesMouse();
+      if (event->type() == QEvent::MouseButtonPress) {
+        events_->OnMouse(handle, ControlEvents::Mouse::kDown, ButtonNumber(mouse->button()), at.x(), at.y());
+      } else if (event->type() == QEvent::MouseButtonRelease) {
+        const int button = ButtonNumber(mouse->button());
+        if (own != nullptr && own->ReportsReleaseLate()) {
+          // The widget handles the release first (past this filter), then it is reported; the event is done.
+          watched->removeEventFilter(this);
+          QCoreApplication::sendEvent(watched, event);
+          watched->installEventFilter(this);
+          if (events_ != nullptr) events_->OnMouse(handle, ControlEvents::Mouse::kUp, button, at.x(), at.y());
+          return true;
+        }
+        events_->OnMouse(handle, ControlEvents::Mouse::kUp, button, at.x(), at.y());
+      } else if (event->type() == QEvent::MouseButtonDblClick) {
+        Raise(handle, u"をダブルクリック");
+      } else {
+        events_->OnMouse(handle, ControlEvents::Mouse::kMove, ButtonsNumber(mouse->buttons()), at.x(), at.y());
+      }
+      // Display-only controls keep their mouse events from reaching the window under them as well, and so does
+      // any control with a move over it.
+      if (consume || (!isWindow && event->type() == QEvent::MouseMove && mouse->buttons() == Qt::NoButton)) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
+    case QEvent::FocusIn:
+      if (itself && !isWindow) Raise(handle, u"に入る");
+      break;
+    case QEvent::FocusOut:
+      if (itself && !isWindow) Raise(handle, u"を離れる");
+      break;
+    case QEvent::Resize:
+      if (!itself) break;
+      LayOutDocked(*control);
+      // Only while on the screen: the sizes a window gets while it is made are no user's doing.
+      if (control->window()->isVisible()) Raise(handle, u"の大きさが変わる");
       break;
     case QEvent::DragEnter: {
+      // Only files, and only where the drop mode accepts them.
+      if (!control->acceptDrops()) break;
       auto* drag = static_cast<QDragEnterEvent*>(event);
       if (drag->mimeData()->hasUrls()) {
         drag->setDropAction(Qt::CopyAction);
@@ -416,6 +483,7 @@ bool QtControlBackend::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::Drop: {
+      if (!control->acceptDrops()) break;
       auto* drop = static_cast<QDropEvent*>(event);
       std::vector<Text> files;
       for (const QUrl& url : drop->mimeData()->urls()) {
@@ -433,6 +501,151 @@ bool QtControlBackend::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+bool QtControlBackend::SetAttribute(ControlHandle control, Attribute attribute, int value) {
+  QWidget* widget = WidgetOf(control);
+  auto* own = dynamic_cast<ControlWidget*>(widget);
+  if (own == nullptr) return false;
+  if (const std::optional<bool> common = SetCommonAttribute(*widget, attribute, value)) return *common;
+  return own->SetAttribute(attribute, value);
+}
+
+std::optional<int> QtControlBackend::GetAttribute(ControlHandle control, Attribute attribute) {
+  QWidget* widget = WidgetOf(control);
+  auto* own = dynamic_cast<ControlWidget*>(widget);
+  if (own == nullptr) return std::nullopt;
+  if (const std::optional<int> common = GetCommonAttribute(*widget, attribute)) return common;
+  return own->GetAttribute(attribute);
+}
+
+bool QtControlBackend::SetTextAttribute(ControlHandle control, TextAttribute attribute, const Text& value) {
+  QWidget* widget = WidgetOf(control);
+  auto* own = dynamic_cast<ControlWidget*>(widget);
+  if (own == nullptr) return false;
+  if (const std::optional<bool> common = SetCommonTextAttribute(*widget, attribute, value)) return *common;
+  return own->SetTextAttribute(attribute, value);
+}
+
+std::optional<Text> QtControlBackend::GetTextAttribute(ControlHandle control, TextAttribute attribute) {
+  QWidget* widget = WidgetOf(control);
+  auto* own = dynamic_cast<ControlWidget*>(widget);
+  if (own == nullptr) return std::nullopt;
+  if (std::optional<Text> common = GetCommonTextAttribute(*widget, attribute)) return common;
+  return own->GetTextAttribute(attribute);
+}
+
+std::vector<Text> QtControlBackend::Items(ControlHandle control) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr ? own->Items() : std::vector<Text>();
+}
+
+void QtControlBackend::SetItems(ControlHandle control, const std::vector<Text>& items) {
+  if (auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control))) own->SetItems(items);
+}
+
+void QtControlBackend::AddItem(ControlHandle control, const Text& item) {
+  if (auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control))) own->AddItem(item);
+}
+
+void QtControlBackend::RemoveItem(ControlHandle control, int index) {
+  if (auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control))) own->RemoveItem(index);
+}
+
+void QtControlBackend::SetItemSelected(ControlHandle control, int index, bool selected) {
+  if (auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control))) own->SetItemSelected(index, selected);
+}
+
+void QtControlBackend::SetContainer(ControlHandle control, ControlHandle container, int x, int y) {
+  QWidget* widget = WidgetOf(control);
+  QWidget* holder = WidgetOf(container);
+  if (widget == nullptr || holder == nullptr || widget->isWindow() || holder == widget) return;
+  const bool shown = !widget->isHidden();
+  const Geometry g = GetGeometry(control);
+  widget->setParent(holder);  // this hides it
+  SetGeometry(control, {x, y, g.width, g.height});
+  if (shown) widget->show();
+}
+
+ControlHandle QtControlBackend::Container(ControlHandle control) {
+  QWidget* widget = WidgetOf(control);
+  return widget != nullptr && widget->parentWidget() != nullptr ? HandleOf(widget->parentWidget()) : 0;
+}
+
+void QtControlBackend::Stack(ControlHandle control, bool toFront) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  if (widget->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  toFront ? widget->raise() : widget->lower();
+}
+
+void QtControlBackend::Focus(ControlHandle control) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  widget->activateWindow();
+  widget->setFocus(Qt::OtherFocusReason);
+}
+
+ControlHandle QtControlBackend::FocusedControl() {
+  for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+    if (const ControlHandle handle = HandleOf(widget); handle != 0) return handle;
+  }
+  return 0;
+}
+
+ControlHandle QtControlBackend::ActiveWindow() {
+  QWidget* window = QApplication::activeWindow();
+  return window != nullptr ? HandleOf(window) : 0;
+}
+
+void QtControlBackend::Repaint(ControlHandle control) {
+  if (QWidget* widget = WidgetOf(control)) widget->repaint();
+}
+
+void QtControlBackend::SetTopmost(ControlHandle window, bool topmost) {
+  QWidget* widget = WidgetOf(window);
+  if (widget == nullptr || !widget->isWindow()) return;
+  if (widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) return;
+  // Changing a window's flags hides it; it comes back where it was.
+  const bool shown = widget->isVisible();
+  widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  if (shown) widget->show();
+}
+
+bool QtControlBackend::StartMove(ControlHandle window) {
+  QWidget* widget = WidgetOf(window);
+  if (widget == nullptr || !widget->isWindow() || widget->windowHandle() == nullptr) return false;
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  return widget->windowHandle()->startSystemMove();
+}
+
+void QtControlBackend::Undo(ControlHandle control) {
+  if (auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control))) own->Undo();
+}
+
+void QtControlBackend::CursorPosition(int& x, int& y) {
+  const QPoint at = QCursor::pos();
+  x = at.x();
+  y = at.y();
+}
+
+bool QtControlBackend::OpenFind(ControlHandle textBox, const Text& find, const Text& replace, bool replacing) {
+  QWidget* widget = WidgetOf(textBox);
+  if (widget == nullptr || !findDialog_.isNull()) return false;
+  auto* dialog = new FindDialog(widget, ToQt(find), ToQt(replace), replacing, [this] {
+    if (events_ != nullptr) events_->OnNotice(u"すべて検索しました", u"検索");
+  });
+  findDialog_ = dialog;
+  dialog->show();
+  return true;
+}
+
+bool QtControlBackend::FindOpen() { return !findDialog_.isNull() && findDialog_->isVisible(); }
+
+void QtControlBackend::SetClipboardText(const Text& text) {
+  QGuiApplication::clipboard()->setText(ToWidgetLines(text));
+}
+
+Text QtControlBackend::ClipboardText() { return FromWidgetLines(QGuiApplication::clipboard()->text()); }
+
 void QtControlBackend::ScheduleTestEvents(std::vector<TestEvent> events) {
   for (TestEvent& event : events) {
     ++pendingTestEvents_;
@@ -446,25 +659,88 @@ void QtControlBackend::ScheduleTestEvents(std::vector<TestEvent> events) {
 void QtControlBackend::FireTestEvent(const TestEvent& event) {
   const ControlHandle handle = events_ != nullptr ? events_->ResolveTestTarget(event.target) : 0;
   QWidget* widget = WidgetOf(handle);
+  auto complain = [&event](const char* what) {
+    std::cerr << "rvkrun: test event at line " << event.line << ": " << what << "\n";
+  };
   if (widget == nullptr) {
     std::cerr << "rvkrun: test event at line " << event.line << ": no object " << text::ToUtf8(event.target) << "\n";
     return;
   }
+  const QString argument = ToQt(event.argument);
+  const QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  // Items of list widgets are reached by clicking where they are drawn.
+  auto itemPoint = [&](int index, QPoint& at) -> QWidget* {
+    auto* list = qobject_cast<QListWidget*>(widget);
+    if (list == nullptr || index < 0 || index >= list->count()) return nullptr;
+    list->scrollToItem(list->item(index));
+    at = list->visualItemRect(list->item(index)).center();
+    return list->viewport();
+  };
   if (event.action == u"click") {
-    QTest::mouseClick(widget, Qt::LeftButton);
+    QPoint at = widget->rect().center();
+    QWidget* target = MouseTarget(widget, at);
+    QTest::mouseClick(target, ButtonNamed(argument), Qt::NoModifier, at);
+  } else if (event.action == u"dblclick") {
+    QPoint at = widget->rect().center();
+    QWidget* target = words.isEmpty() ? MouseTarget(widget, at) : itemPoint(words[0].toInt(), at);
+    if (target == nullptr) return complain("no such item to double-click");
+    // The first click of the pair selects, as a user's does.
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+  } else if (event.action == u"mouse") {
+    // mouse TARGET down|up|move X,Y [left|right|middle]
+    int x = 0, y = 0;
+    if (words.size() < 2 || !ReadPair(words[1], x, y)) return complain("mouse needs down, up or move and X,Y");
+    QPoint at(x, y);
+    QWidget* target = MouseTarget(widget, at);
+    const Qt::MouseButton button = ButtonNamed(words.value(2));
+    if (words[0] == QLatin1String("down")) {
+      QTest::mousePress(target, button, Qt::NoModifier, at);
+    } else if (words[0] == QLatin1String("up")) {
+      QTest::mouseRelease(target, button, Qt::NoModifier, at);
+    } else {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &move);
+    }
+  } else if (event.action == u"focus") {
+    widget->activateWindow();
+    widget->setFocus(Qt::TabFocusReason);
+  } else if (event.action == u"resize") {
+    int width = 0, height = 0;
+    if (!ReadPair(argument, width, height)) return complain("resize needs W,H");
+    widget->resize(width, height);
+  } else if (event.action == u"select") {
+    const int index = argument.toInt();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      // A closed combo box has no item on the screen to click; the choice is made as its popup would.
+      if (index < 0 || index >= combo->count()) return complain("no such item to select");
+      combo->setCurrentIndex(index);
+      emit combo->activated(index);
+      return;
+    }
+    QPoint at;
+    QWidget* target = itemPoint(index, at);
+    if (target == nullptr) return complain("no such item to select");
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+  } else if (event.action == u"scroll") {
+    // The thumb dragged to a value and let go.
+    auto* bar = qobject_cast<QScrollBar*>(widget);
+    if (bar == nullptr) return complain("scroll needs a scroll bar");
+    bar->setSliderDown(true);
+    bar->setSliderPosition(argument.toInt());
+    bar->setSliderDown(false);
   } else if (event.action == u"key") {
     widget->setFocus();
-    const QKeySequence sequence = QKeySequence::fromString(ToQt(event.argument));
+    const QKeySequence sequence = QKeySequence::fromString(argument);
     if (sequence.count() == 1 && sequence[0].key() != Qt::Key_unknown) {
       QTest::keyClick(widget, sequence[0].key(), sequence[0].keyboardModifiers());
     } else {
-      QTest::keyClicks(widget, ToQt(event.argument));
+      QTest::keyClicks(widget, argument);
     }
   } else if (event.action == u"drop") {
     QList<QUrl> urls;
-    for (const QString& path : ToQt(event.argument).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      urls.push_back(QUrl::fromLocalFile(path));
-    }
+    for (const QString& path : words) urls.push_back(QUrl::fromLocalFile(path));
     QMimeData data;
     data.setUrls(urls);
     const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
@@ -472,7 +748,7 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
     QCoreApplication::sendEvent(widget, &enter);
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &drop);
-    if (!drop.isAccepted()) std::cerr << "rvkrun: test event at line " << event.line << ": the drop was refused\n";
+    if (!drop.isAccepted()) complain("the drop was refused");
   } else if (event.action == u"close") {
     if (!widget->isWindow()) widget = widget->window();
     widget->close();

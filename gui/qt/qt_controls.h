@@ -1,5 +1,5 @@
-// The Qt widgets behind the object system: windows, buttons, text boxes, labels and timers, and the replay of
-// --test-events scripts through QTest.
+// The Qt backend of the object system: windows, timers and the controls' widgets (made by the control groups,
+// gui/qt/qt_control_parts.h), their events, and the replay of --test-events scripts through QTest.
 #pragma once
 
 #include <QElapsedTimer>
@@ -46,6 +46,30 @@ class QtControlBackend final : public QObject, public ControlBackend {
   void SetWindowStyle(ControlHandle window, int style) override;
   void SetStaysOnTop(ControlHandle window, bool onTop) override;
   void SetModal(ControlHandle window, bool modal) override;
+  bool SetAttribute(ControlHandle control, Attribute attribute, int value) override;
+  std::optional<int> GetAttribute(ControlHandle control, Attribute attribute) override;
+  bool SetTextAttribute(ControlHandle control, TextAttribute attribute, const Text& value) override;
+  std::optional<Text> GetTextAttribute(ControlHandle control, TextAttribute attribute) override;
+  std::vector<Text> Items(ControlHandle control) override;
+  void SetItems(ControlHandle control, const std::vector<Text>& items) override;
+  void AddItem(ControlHandle control, const Text& item) override;
+  void RemoveItem(ControlHandle control, int index) override;
+  void SetItemSelected(ControlHandle control, int index, bool selected) override;
+  void SetContainer(ControlHandle control, ControlHandle container, int x, int y) override;
+  ControlHandle Container(ControlHandle control) override;
+  void Stack(ControlHandle control, bool toFront) override;
+  void Focus(ControlHandle control) override;
+  ControlHandle FocusedControl() override;
+  ControlHandle ActiveWindow() override;
+  void Repaint(ControlHandle control) override;
+  void SetTopmost(ControlHandle window, bool topmost) override;
+  bool StartMove(ControlHandle window) override;
+  void Undo(ControlHandle control) override;
+  void CursorPosition(int& x, int& y) override;
+  bool OpenFind(ControlHandle textBox, const Text& find, const Text& replace, bool replacing) override;
+  bool FindOpen() override;
+  void SetClipboardText(const Text& text) override;
+  Text ClipboardText() override;
   bool CanDeliverEvents() override;
   void ScheduleTestEvents(std::vector<TestEvent> events) override;
 
@@ -74,6 +98,7 @@ class QtControlBackend final : public QObject, public ControlBackend {
   std::map<ControlHandle, Entry> entries_;
   ControlHandle next_ = 1;
   int pendingTestEvents_ = 0;
+  QPointer<QWidget> findDialog_;
 };
 
 }  // namespace rvk::gui

@@ -287,6 +287,19 @@ bool EvaluateCondition(Engine& engine, int mode, TextView text) {
       }
       default: {
         Text rightValue = engine.EvaluatePhrase(shape.right);
+        // Two plain whole numbers compare as numbers, which is what normalising their texts would come to.
+        double leftNumber, rightNumber;
+        if (ParsePlainInteger(left, leftNumber) && ParsePlainInteger(rightValue, rightNumber)) {
+          switch (shape.mode) {
+            case kEqual: return leftNumber == rightNumber;
+            case kNotEqual: return leftNumber != rightNumber;
+            case kGreater: return leftNumber > rightNumber;
+            case kLess: return leftNumber < rightNumber;
+            case kGreaterOrEqual: return leftNumber >= rightNumber;
+            case kLessOrEqual: return leftNumber <= rightNumber;
+            default: break;
+          }
+        }
         NormaliseNumbers(left, rightValue);
         return Compare(shape.mode, left, rightValue);
       }

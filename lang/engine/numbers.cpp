@@ -103,7 +103,8 @@ bool CanStartNumber(char16_t c) {
   return IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'(' || c == u'&';
 }
 
-// Plain decimal integers of at most 15 digits (counters, indexes, sums) are most of what arithmetic reads.
+}  // namespace
+
 bool ParsePlainInteger(TextView text, double& value) {
   if (text.empty() || text.size() > 16) return false;
   const size_t first = text[0] == u'-' ? 1 : 0;
@@ -116,6 +117,8 @@ bool ParsePlainInteger(TextView text, double& value) {
   value = first ? -static_cast<double>(whole) : static_cast<double>(whole);
   return true;
 }
+
+namespace {
 
 // Parses numeric text whole; false when it is not numeric text.
 bool ParseNumericText(TextView text, double& value) {

@@ -11,6 +11,9 @@ namespace rvk::engine {
 // point, an exponent (E or D), a number in parentheses (negative), "&H" and "&O" numbers; full-width forms count
 // as their half-width ones. Dates and times are not numeric text.
 bool IsNumericText(TextView text);
+// A plain decimal integer of at most 15 digits with an optional "-" (the common case, read without detours): its
+// value, which is ToNumber(text), and which NumberText writes back as the same digits.
+bool ParsePlainInteger(TextView text, double& value);
 
 // The number a value stands for: numeric text directly; any other text, in half-width, by its leading number;
 // 0 when it has none. Never NaN or infinite.

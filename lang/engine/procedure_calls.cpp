@@ -50,6 +50,21 @@ const std::vector<Parameter>& ParametersOf(const Text& list) {
   return found->second;
 }
 
+// Argument texts of calls, split once: a call in a loop or a recursion passes the same text every time.
+const std::vector<Text>& PositionalArgumentsOf(const Text& text) {
+  static std::unordered_map<Text, std::vector<Text>> split;
+  constexpr size_t kMostKept = 1 << 14;
+  constexpr size_t kLongestKept = 512;
+  static std::vector<Text> scratch;
+  auto found = split.find(text);
+  if (found != split.end()) return found->second;
+  if (text.size() > kLongestKept || split.size() >= kMostKept) {
+    scratch = SplitPositional(text);
+    return scratch;
+  }
+  return split.emplace(text, SplitPositional(text)).first->second;
+}
+
 // Cuts a value at its first NUL, as texts coming back from native code may carry one.
 TextView UpToNul(TextView value) { return value.substr(0, value.find(u'\0')); }
 
@@ -88,7 +103,7 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
   if (positional) {
     const Text& text = (mode == kAsCommand && statement) ? statement->Operand : argumentText;
     if (!reader::TrimSpaces(text).empty()) {
-      const std::vector<Text> arguments = SplitPositional(text);
+      const std::vector<Text>& arguments = PositionalArgumentsOf(text);
       for (size_t i = 0; i < parameters.size() && i < arguments.size(); ++i) phrases[i] = arguments[i];
     }
   } else if (!parameters.empty()) {

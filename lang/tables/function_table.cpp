@@ -200,16 +200,16 @@ std::span<const FunctionRow> FunctionTable() {
     // Mouse cursor
     {u"マウスカーソル", u"", 0, nullptr},
     // Windows
-    {u"アクティブウィンドウの名前", u"", 0, nullptr},
-    {u"場所", u"", 0, nullptr},
+    {u"アクティブウィンドウの名前", u"", 0, gui::ActiveWindowNameFunction},
+    {u"場所", u"", 0, gui::PlaceFunction},
     // Events
     {u"ドロップされたファイル", u"", 0, gui::DroppedFilesFunction},
-    {u"選択されたファイル", u"", 0, nullptr},
-    {u"マウスの横", u"", 0, nullptr},
-    {u"マウスの縦", u"", 0, nullptr},
-    {u"画面のマウスの横", u"", 0, nullptr},
-    {u"画面のマウスの縦", u"", 0, nullptr},
-    {u"押したボタン", u"", 0, nullptr},
+    {u"選択されたファイル", u"", 0, gui::SelectedFilesFunction},
+    {u"マウスの横", u"", 0, gui::MouseXFunction},
+    {u"マウスの縦", u"", 0, gui::MouseYFunction},
+    {u"画面のマウスの横", u"", 0, gui::ScreenMouseXFunction},
+    {u"画面のマウスの縦", u"", 0, gui::ScreenMouseYFunction},
+    {u"押したボタン", u"", 0, gui::PressedButtonFunction},
     {u"押したキー", u"", 0, gui::PressedKeyFunction},
     // Turtle graphics and colours
     {u"アイコンの横,カメの横", u"", 0, nullptr},

@@ -1,4 +1,5 @@
 // The setting table, in registration order.
+#include "gui/core/object_commands.h"
 #include "lang/engine/display.h"
 #include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
@@ -18,7 +19,7 @@ std::span<const SettingRow> SettingTable() {
     {u"背景,はいけい", u"", 0, nullptr},
     {u"タイトル", u"", 0, display::TitleSetting},
     {u"位置,いち", u"", 0, nullptr},
-    {u"場所,ばしょ", u"", 0, nullptr},
+    {u"場所,ばしょ", u"", 0, gui::PlaceSetting},
     {u"向き,むき", u"", 0, nullptr},
     {u"太さ,ふとさ", u"", 0, nullptr},
     {u"エラー", u"", 0, error_commands::ErrorSetting},

@@ -17,6 +17,8 @@
 #include "lang/reader/brackets.h"
 #include "lang/text/utf.h"
 #include "library/files/file_commands.h"
+
+#include "gui/core/object_system.h"
 #include "library/files/file_support.h"
 #include "library/files/folder_entries.h"
 #include "library/files/paths.h"
@@ -397,7 +399,8 @@ void RemoveFolder(Engine& engine, TextView folderPhrase) {
 
 void Copy(Statement& statement, ProgramContext& context) {
   if (statement.Target.empty()) {
-    context.Engine->ReportNotAvailable(u"クリップボードへのコピー");
+    // Without a destination the text goes to the clipboard.
+    context.Engine->Objects().CopyToClipboard(context.Engine->EvaluatePhrase(statement.Operand));
     return;
   }
   RunFileOperation(statement, context, Operation::kCopy);

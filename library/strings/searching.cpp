@@ -1,5 +1,6 @@
 #include "library/strings/searching.h"
 
+#include "gui/core/object_system.h"
 #include "lang/engine/binding.h"
 #include "lang/engine/lists.h"
 #include "lang/engine/numbers.h"
@@ -7,6 +8,8 @@
 #include "library/encodings/cp932.h"
 #include "library/strings/arguments.h"
 #include "library/strings/string_functions.h"
+
+#include "gui/core/object_system.h"
 
 namespace rvk::library::strings {
 
@@ -101,8 +104,18 @@ void Search(Statement& statement, ProgramContext& context) {
       return;
     }
   }
-  // Anything else names a list box, a text box or a plug-in control: those come with the object system.
-  engine.ReportNotAvailable(u"検索（オブジェクト）");
+  // Anything else names an object: a list box selects its first item that begins with the text; a text box
+  // opens the find dialog on it.
+  const Text objectName(wherePhrase.empty() ? reader::TrimSpaces(statement.Operand) : wherePhrase);
+  if (engine.ObjectsIfAny() != nullptr) {
+    gui::ObjectSystem& objects = engine.Objects();
+    if (objects.IsTextBoxNamed(objectName)) {
+      objects.FindInTextBox(objectName, engine.EvaluatePhrase(statement.Operand), {}, false);
+      return;
+    }
+    if (objects.SearchIn(objectName, engine.EvaluatePhrase(statement.Operand))) return;
+  }
+  engine.ReportError(105, kStopIcon);
 }
 
 }  // namespace rvk::library::strings

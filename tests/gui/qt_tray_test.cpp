@@ -16,50 +16,13 @@
 #include "gui/qt/qt_controls.h"
 #include "gui/qt/qt_event_pump.h"
 #include "gui/qt/qt_tray.h"
-#include "lang/engine/console_dialogs.h"
-#include "lang/engine/engine.h"
 #include "lang/text/utf.h"
-
-extern "C" rvk::gui::GuiModule* rvk_gui_module_open();
+#include "tests/gui/program_run.h"
 
 namespace rvk::gui {
 namespace {
 
-class TraySource final : public BackendSource {
- public:
-  ControlBackend* Backend() override { return &backend; }
-  Text FailureReason() override { return {}; }
-  TrayBackend* Tray() override { return &tray; }
-  std::vector<TestEvent> TakeTestEvents() override { return std::move(testEvents); }
-  std::vector<TestEvent> testEvents;
-  QtControlBackend backend;
-  QtTrayIcon tray{backend};
-};
-
-struct ProgramRun {
-  ProgramRun() : dialogs(in, out, err), engine(dialogs, pump, engine::EngineOptions{.gui = &source}) {
-    EXPECT_NE(rvk_gui_module_open(), nullptr);  // the one QApplication of the test run
-  }
-  // Lines end in CR LF inside the runtime.
-  void Program(TextView text) {
-    Text program;
-    for (char16_t c : text) {
-      if (c == u'\n') program += u'\r';
-      program += c;
-    }
-    engine.Run(program, u"test.rvk", false);
-  }
-  QWidget* Widget(const char16_t* name) {
-    const GuiObject* object = engine.Objects().Peek(name);
-    return object != nullptr ? qobject_cast<QWidget*>(source.backend.ObjectOf(object->handle)) : nullptr;
-  }
-  std::istringstream in;
-  std::ostringstream out, err;
-  engine::ConsoleDialogs dialogs;
-  TraySource source;
-  QtEventPump pump{source.backend, source.tray};
-  engine::Engine engine;
-};
+using testing::ProgramRun;
 
 QRgb CentreOf(const QIcon& icon) { return icon.pixmap(16, 16).toImage().pixel(8, 8); }
 

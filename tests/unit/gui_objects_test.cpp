@@ -166,7 +166,10 @@ TEST(GuiTestEvents, ScriptLines) {
 
   const std::pair<TextView, std::string> bad[] = {
       {u"soon click ボタン1", "line 1: the time is not a number of milliseconds"},
-      {u"10 press ボタン1", "line 1: unknown action 'press' (click, key, drop or close)"},
+      {u"10 press ボタン1",
+       "line 1: unknown action 'press' (click, dblclick, mouse, key, drop, close, focus, resize, select or scroll)"},
+      {u"10 mouse ボタン1", "line 1: mouse needs down, up or move and X,Y"},
+      {u"10 select リスト1", "line 1: select needs an item number"},
       {u"\n10 click", "line 2: no object named"},
       {u"10 key テキスト1", "line 1: key needs a key"},
   };

@@ -1,0 +1,42 @@
+// The properties that belong to one kind of template control (check boxes' チェック, lists' 一覧, scroll bars'
+// 数字 …), with their value formats: yes/no, numbers, colours, choice lists, item lists. The shared properties
+// stay with the object system. Toolkit-free: values reach the widgets through the ControlBackend.
+#pragma once
+
+#include <vector>
+
+#include "gui/core/control_backend.h"
+#include "gui/core/object_names.h"
+#include "lang/text/text.h"
+
+namespace rvk::gui {
+
+// A value being set: the phrase evaluated (or as written when it is a comma list), the list's items each
+// evaluated, and the number of the text.
+struct PropertyValue {
+  Text text;
+  std::vector<Text> items;
+  double number = 0;
+  bool writtenList = false;  // the phrase was a comma list: `text` is as written, `items` are the values
+};
+
+enum class PropertyOutcome {
+  kNotMine,   // no property of this kind by that name
+  kDone,
+  kReadOnly,  // exists, but is read-only (message 99)
+  kNoSuchProperty,  // the kind has it only in the other direction (message 102)
+  kTooLarge,  // a scroll bar value beyond 16 bits (message 11)
+};
+
+PropertyOutcome SetKindProperty(ControlBackend& backend, ObjectKind kind, ControlHandle control, TextView property,
+                                const PropertyValue& value);
+PropertyOutcome GetKindProperty(ControlBackend& backend, ObjectKind kind, ControlHandle control, TextView property,
+                                Text& result);
+
+// Whether some kind has a property of that name (その and この take a property only when one does).
+bool IsKindProperty(TextView property);
+
+// The items a list's 一覧 is set to: lines when the text holds CR LF, otherwise list items, unescaped.
+std::vector<Text> ListItemsOf(const PropertyValue& value);
+
+}  // namespace rvk::gui
