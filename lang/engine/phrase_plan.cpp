@@ -23,6 +23,30 @@ bool IsArithmetic(TextView phrase) {
   return false;
 }
 
+// Whether phrase[at] is inside brackets for the join. Brackets inside a quoted text are part of the text and do
+// not count, so 「（」＆「b」＆「）」 joins three texts.
+bool IsJoinInsideBrackets(TextView phrase, size_t at) {
+  if (phrase.find(u'「') == TextView::npos) return reader::IsInsideBrackets(phrase, at, kJoinPairs);
+  size_t opens = 0, closes = 0;
+  for (char16_t c : phrase) {
+    opens += c == u'「';
+    closes += c == u'」';
+  }
+  if (opens != closes) return reader::IsInsideBrackets(phrase, at, kJoinPairs);
+  Text masked(phrase);
+  int level = 0;
+  for (char16_t& c : masked) {
+    if (c == u'「') {
+      ++level;
+    } else if (c == u'」') {
+      --level;
+    } else if (level > 0) {
+      c = u'x';
+    }
+  }
+  return reader::IsInsideBrackets(masked, at, kJoinPairs);
+}
+
 void MakeLiteral(PhrasePlan& plan, TextView value, bool numeric) {
   plan.kind = PhrasePlan::kLiteral;
   plan.numeric = numeric;
@@ -68,7 +92,7 @@ void PhrasePlanner::Plan(TextView phrase, PhrasePlan& plan, bool keepOperands) {
   }
   // Joining at the first "＆", when it is outside brackets.
   const size_t join = phrase.find(u'＆');
-  if (join != TextView::npos && !reader::IsInsideBrackets(phrase, join, kJoinPairs)) {
+  if (join != TextView::npos && !IsJoinInsideBrackets(phrase, join)) {
     plan.kind = PhrasePlan::kJoin;
     plan.at = join;
     return;
