@@ -43,21 +43,31 @@ def python_binary():
                           check=True).stdout.strip()
 
 
+def peak_memory_kib(command, env):
+    # Through GNU time, a small process: a child forked from this (larger) Python process would report this
+    # process's peak as its own.
+    if not os.path.exists("/usr/bin/time"):
+        return 0
+    with tempfile.NamedTemporaryFile(mode="r") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        text = report.read().strip().splitlines()
+    return int(text[-1]) if text and text[-1].isdigit() else 0
+
+
 def measure(command, env, repeats):
-    times, peak, output = [], 0, None
+    times, output = [], None
     for _ in range(repeats):
         start = time.perf_counter()
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-        # wait4 gives this child's own peak memory (ru_maxrss, KiB).
         out = process.stdout.read()
         err = process.stderr.read()
-        _, status, usage = os.wait4(process.pid, 0)
+        status = process.wait()
         times.append(time.perf_counter() - start)
-        peak = max(peak, usage.ru_maxrss)
         if status != 0 or err:
             raise RuntimeError(f"{' '.join(command)} failed: {err.decode(errors='replace')}")
         output = out
-    return statistics.median(times), peak, output
+    return statistics.median(times), peak_memory_kib(command, env), output
 
 
 def callgrind_instructions(command, env):
@@ -91,8 +101,7 @@ def main():
         if name in INPUTS:
             file_name, _ = INPUTS[name]
             inputs[name] = [os.path.join(scratch.name, file_name)]
-            # In a child process: a parent grown large by the data would pass its peak memory on to every
-            # process it starts, and the table would show that instead of rvkrun's own.
+            # In a child process, so that this process stays small while it starts the timed runs.
             subprocess.run([sys.executable, os.path.abspath(__file__), "--make-input", name, inputs[name][0]],
                            check=True)
     ours = lambda name: [options.rvkrun, "--console", os.path.join(PROGRAMS, name + ".rvk"), *inputs.get(name, [])]

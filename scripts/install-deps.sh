@@ -11,6 +11,7 @@ packages=(
   libglib2.0-dev
   mecab libmecab2 mecab-ipadic-utf8
   xvfb openbox x11-utils x11-apps
+  time
 )
 
 missing=()
