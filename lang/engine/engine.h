@@ -195,9 +195,13 @@ class Engine {
   const Registries& registries_;
   Text EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number);
   double PlanNumber(const PhrasePlan& plan);
+  double ArithmeticValue(const PhrasePlan& plan);  // a kArithmetic plan's number
   // Whether evaluating the plan only reads texts and variables (runs no function, procedure or property).
   bool IsPlainRead(const PhrasePlan& plan);
-  bool AppendInPlace(const Statement& statement);
+  bool AppendInPlace(const Statement& statement, const PhrasePlan& plan);
+  void ExecuteAssignment(Statement& statement);
+  // Stores a number without making its text in a new buffer; false when `target` is not a plain variable name.
+  bool StoreNumberInPlace(TextView target, double number);
 
   // Plans and run-time statements stay valid for the whole run: only the top-level run's reset clears them.
   PhrasePlanner plans_;

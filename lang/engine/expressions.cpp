@@ -28,8 +28,6 @@ Text StopRunaway(Engine& engine, const Text& message, int number, const Text& wo
   return {};
 }
 
-// Whether NumberText(number) reads back as exactly `number`: whole numbers below 1E+15 are written digit for digit.
-bool ReadsBackExactly(double number) { return std::fabs(number) < 1e15 && number == std::trunc(number); }
 
 }  // namespace
 
@@ -43,6 +41,14 @@ Text Engine::EvaluatePhrase(TextView phrase) { return EvaluatePhrase(phrase, nul
 Text Engine::EvaluatePhrase(TextView phrase, std::optional<double>* number) {
   PhrasePlan scratch;
   return EvaluatePlan(plans_.Get(phrase, scratch), number);
+}
+
+double Engine::ArithmeticValue(const PhrasePlan& plan) {
+  return RunArithmetic(*plan.arithmetic, [&](const CompiledArithmetic::Token& operand) {
+    if (!plan.operands.empty()) return PlanNumber(*plan.operands[operand.operand]);
+    PhrasePlan operandScratch;
+    return PlanNumber(plans_.Get(operand.text, operandScratch));
+  });
 }
 
 double Engine::PlanNumber(const PhrasePlan& plan) {
@@ -108,11 +114,7 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
       return result;
     }
     case PhrasePlan::kArithmetic: {
-      const double value = RunArithmetic(*plan.arithmetic, [&](const CompiledArithmetic::Token& operand) {
-        if (!plan.operands.empty()) return PlanNumber(*plan.operands[operand.operand]);
-        PhrasePlan operandScratch;
-        return PlanNumber(plans_.Get(operand.text, operandScratch));
-      });
+      const double value = ArithmeticValue(plan);
       if (number && ReadsBackExactly(value)) *number = value == 0 ? 0.0 : value;
       return NumberText(value);
     }
@@ -177,11 +179,31 @@ bool Engine::IsPlainRead(const PhrasePlan& plan) {
   }
 }
 
-bool Engine::AppendInPlace(const Statement& statement) {
+void Engine::ExecuteAssignment(Statement& statement) {
+  PhrasePlan scratch;
+  const PhrasePlan* plan = statement.OperandPlan;
+  if (plan == nullptr || statement.OperandPlanGeneration != plans_.Generation()) {
+    plan = &plans_.Get(statement.Operand, scratch);
+    if (plan != &scratch) {
+      statement.OperandPlan = plan;
+      statement.OperandPlanGeneration = plans_.Generation();
+    }
+  }
+  if (plan->kind == PhrasePlan::kJoin && AppendInPlace(statement, *plan)) return;
+  if (plan->kind == PhrasePlan::kArithmetic && !platform::StackNearlyFull()) {
+    const double value = ArithmeticValue(*plan);
+    if (!StoreNumberInPlace(statement.Verb, value)) StoreNumber(statement.Verb, value);
+    return;
+  }
+  std::optional<double> number;
+  Text value = EvaluatePlan(*plan, &number);
+  StoreVariable(statement.Verb, std::move(value), number);
+}
+
+bool Engine::AppendInPlace(const Statement& statement, const PhrasePlan& plan) {
   // 文は、文＆… adds to the end of 文 instead of copying it: a loop that builds a text stays linear. Only when
   // what is added runs no code, so that reading 文 first or last makes no difference.
-  PhrasePlan scratch, leftScratch, rightScratch;
-  const PhrasePlan& plan = plans_.Get(statement.Operand, scratch);
+  PhrasePlan leftScratch, rightScratch;
   if (plan.kind != PhrasePlan::kJoin) return false;
   const TextView phrase = plan.text;
   const PhrasePlan& left = plans_.Get(phrase.substr(0, plan.at), leftScratch);

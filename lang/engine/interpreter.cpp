@@ -31,13 +31,9 @@ void Engine::ExecuteStatement(Statement& statement) {
       case StatementKind::CommandStmt:
         ExecuteCommand(statement);
         break;
-      case StatementKind::VariableAssignStmt: {
-        if (AppendInPlace(statement)) break;
-        std::optional<double> number;
-        Text value = EvaluatePhrase(statement.Operand, &number);
-        StoreVariable(statement.Verb, std::move(value), number);
+      case StatementKind::VariableAssignStmt:
+        ExecuteAssignment(statement);
         break;
-      }
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
         if (objects_ && objects_->TrySetProperty(statement.Verb, statement.Operand)) break;
         StoreVariable(statement.Verb, EvaluatePhrase(statement.Operand));

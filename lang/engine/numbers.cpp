@@ -177,21 +177,25 @@ double ToNumber(TextView value) {
   return number;
 }
 
+TextView WholeNumberDigits::Write(double number) {
+  long long whole = static_cast<long long>(number);
+  size_t at = sizeof digits_ / sizeof digits_[0];
+  const bool negative = whole < 0;
+  if (negative) whole = -whole;
+  do {
+    digits_[--at] = static_cast<char16_t>(u'0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (negative) digits_[--at] = u'-';
+  return TextView(digits_ + at, sizeof digits_ / sizeof digits_[0] - at);
+}
+
 Text NumberText(double number) {
   if (!std::isfinite(number) || number == 0) return u"0";
   // Whole numbers below 1E+15 have at most 15 digits: written as they are.
   if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
-    long long whole = static_cast<long long>(number);
-    char16_t digits[20];
-    size_t at = sizeof digits / sizeof digits[0];
-    const bool negative = whole < 0;
-    if (negative) whole = -whole;
-    do {
-      digits[--at] = static_cast<char16_t>(u'0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0);
-    if (negative) digits[--at] = u'-';
-    return Text(digits + at, digits + sizeof digits / sizeof digits[0]);
+    WholeNumberDigits digits;
+    return Text(digits.Write(number));
   }
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.14e", number);  // d.dddddddddddddde±XX: 15 significant digits

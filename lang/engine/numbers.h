@@ -15,6 +15,18 @@ bool IsNumericText(TextView text);
 // value, which is ToNumber(text), and which NumberText writes back as the same digits.
 bool ParsePlainInteger(TextView text, double& value);
 
+// Whether NumberText(number) reads back as exactly `number`: whole numbers below 1E+15 are written digit for digit.
+inline bool ReadsBackExactly(double number) { return number > -1e15 && number < 1e15 && number == static_cast<long long>(number); }
+
+// The digits NumberText writes for such a whole number, in a buffer of the caller's (no allocation).
+class WholeNumberDigits {
+ public:
+  TextView Write(double number);  // `number` reads back exactly
+
+ private:
+  char16_t digits_[20];
+};
+
 // The number a value stands for: numeric text directly; any other text, in half-width, by its leading number;
 // 0 when it has none. Never NaN or infinite.
 double ToNumber(TextView value);

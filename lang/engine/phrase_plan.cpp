@@ -70,6 +70,7 @@ const PhrasePlan& PhrasePlanner::Get(TextView phrase, PhrasePlan& scratch) {
 }
 
 void PhrasePlanner::Clear() {
+  ++generation_;
   plans_.clear();
   arithmetic_.Clear();
 }

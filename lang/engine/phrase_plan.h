@@ -42,6 +42,8 @@ class PhrasePlanner {
   const PhrasePlan& Get(TextView phrase, PhrasePlan& scratch);
   const CompiledArithmetic& Arithmetic(TextView expression) { return arithmetic_.Get(expression); }
   void Clear();
+  // Changes at every Clear: a plan remembered elsewhere is valid while the generation is the same.
+  uint64_t Generation() const { return generation_; }
 
  private:
   void Plan(TextView phrase, PhrasePlan& plan, bool keepOperands);
@@ -50,6 +52,7 @@ class PhrasePlanner {
   // Operands are planned inside their expression's plan; a malformed text must not recurse without end.
   static constexpr int kDeepestOperandPlan = 32;
   int operandDepth_ = 0;
+  uint64_t generation_ = 1;
   ArithmeticCache arithmetic_;
   std::unordered_map<Text, PhrasePlan, TextHash, std::equal_to<>> plans_;
 };

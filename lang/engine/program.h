@@ -14,6 +14,7 @@ struct ParticleSplit;
 namespace rvk::engine {
 
 struct xxCmdData;
+struct PhrasePlan;
 
 // Fixed when the line is read; the interpreter turns CommandStmt into one of the procedure-call kinds the first
 // time the statement names a user procedure.
@@ -45,6 +46,9 @@ struct Statement {
   rvk::Text Operand;        // the "を" phrase; the value of an assignment; the condition of もし
   rvk::Text Target;         // the "へ"/"に" phrase
   rvk::Text Extra;          // free for a command handler (a particle in, its phrase back)
+  // The plan of Operand for an assignment, kept by the interpreter while its plans' generation is the same.
+  const PhrasePlan* OperandPlan = nullptr;
+  uint64_t OperandPlanGeneration = 0;
   // The last particle split made at run time, put back when the statement is bound the same way again.
   std::shared_ptr<const reader::ParticleSplit> LastSplit;
 };

@@ -156,8 +156,20 @@ Text Engine::ReadVariable(TextView name, bool& notFound, TextView indexText) {
 }
 
 void Engine::StoreNumber(TextView target, double number) {
-  const bool exact = std::fabs(number) < 1e15 && number == std::trunc(number);  // written digit for digit
-  StoreVariable(target, NumberText(number), exact ? std::optional<double>(number == 0 ? 0.0 : number) : std::nullopt);
+  if (StoreNumberInPlace(target, number)) return;
+  StoreVariable(target, NumberText(number),
+                ReadsBackExactly(number) ? std::optional<double>(number == 0 ? 0.0 : number) : std::nullopt);
+}
+
+bool Engine::StoreNumberInPlace(TextView target, double number) {
+  // What StoreVariable does for a plain name, writing the digits into the value's own buffer.
+  if (!ReadsBackExactly(number) || target.find(u'（') != TextView::npos || target.find(u'(') != TextView::npos) {
+    return false;
+  }
+  VariableTable& table = Locals && Locals->Contains(target) ? *Locals : Globals;
+  WholeNumberDigits digits;
+  table.SetWithNumber(target, digits.Write(number), number == 0 ? 0.0 : number);
+  return true;
 }
 
 void Engine::StoreVariable(TextView target, Text value, std::optional<double> number) {

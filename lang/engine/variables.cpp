@@ -54,6 +54,13 @@ void VariableTable::SetWithNumber(TextView name, Text value, double number) {
   entry.NumberKnown = true;
 }
 
+void VariableTable::SetWithNumber(TextView name, TextView value, double number) {
+  VariableEntry& entry = Entry(name);
+  entry.Value.assign(value);
+  entry.Number = number;
+  entry.NumberKnown = true;
+}
+
 bool VariableTable::Add(TextView name) {
   if (Search(name)) return false;
   Entry(name);

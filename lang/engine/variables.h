@@ -29,6 +29,8 @@ class VariableTable {
   void Set(TextView name, Text value);
   // Sets a value known to read back as `number` (ToNumber(value) == number).
   void SetWithNumber(TextView name, Text value, double number);
+  // The same, copying `value` into the entry's own buffer.
+  void SetWithNumber(TextView name, TextView value, double number);
   // Adds an entry with an empty value; false (and nothing changes) when the name is already there.
   bool Add(TextView name);
   bool Contains(TextView name) const { return Find(name) != nullptr; }
