@@ -36,6 +36,17 @@ size_t& TextLengthLimit() {
   return limit;
 }
 
+bool TextFits(Engine& engine, size_t kept, size_t added, TextView word) {
+  const size_t limit = TextLengthLimit();
+  if (added <= limit - std::min(kept, limit)) return true;
+  StopTextTooLong(engine, word);
+  return false;
+}
+
+void StopTextTooLong(Engine& engine, TextView word) {
+  StopRunaway(engine, u"数値が大きすぎます\\n%1", 11, Text(word));
+}
+
 Text Engine::EvaluatePhrase(TextView phrase) { return EvaluatePhrase(phrase, nullptr); }
 
 Text Engine::EvaluatePhrase(TextView phrase, std::optional<double>* number) {
@@ -88,10 +99,7 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
     case PhrasePlan::kJoin: {
       Text joined = EvaluatePhrase(phrase.substr(0, plan.at));
       Text right = EvaluatePhrase(phrase.substr(plan.at + 1));
-      const size_t limit = TextLengthLimit();
-      if (right.size() > limit - std::min(joined.size(), limit)) {
-        return StopRunaway(*this, u"数値が大きすぎます\\n%1", 11, plan.text);
-      }
+      if (!TextFits(*this, joined.size(), right.size(), plan.text)) return {};
       return joined += right;
     }
     case PhrasePlan::kEmbed: {
@@ -107,6 +115,9 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
         const Text inner = result.substr(open + 1, close - open - 1);
         Text value = EvaluatePhrase(inner);
         if (value == inner) value.clear();
+        // 「［Ａ］［Ａ］」 stored back into Ａ doubles it on every pass. The quotes are dropped at the end.
+        const size_t kept = result.size() - (close - open + 1) - (plan.quoted ? 2 : 0);
+        if (!TextFits(*this, kept, value.size(), plan.text)) return {};
         result.replace(open, close - open + 1, value);
         from = open + value.size();
       }
@@ -217,9 +228,7 @@ bool Engine::AppendInPlace(const Statement& statement, const PhrasePlan& plan) {
   if (!IsPlainRead(right)) return false;
   const Text added = EvaluatePlan(right, nullptr);
   Text& value = *table->Find(left.name);
-  const size_t limit = TextLengthLimit();
-  if (added.size() > limit - std::min(value.size(), limit)) {
-    StopRunaway(*this, u"数値が大きすぎます\\n%1", 11, plan.text);
+  if (!TextFits(*this, value.size(), added.size(), plan.text)) {
     value.clear();  // the assignment stores the empty result, as it would have
     return true;
   }
@@ -286,6 +295,9 @@ Text Engine::CallFunction(const Text& name, const Text& argumentText, bool& notF
                       kWarningIcon);
     }
   }
+  // Functions whose result grows with their input (置き換え, 繋げろ, 開け …) would otherwise double a text
+  // without end when a loop feeds the result back in.
+  if (!TextFits(*this, 0, result.size(), function->Name)) return {};
   return result;
 }
 

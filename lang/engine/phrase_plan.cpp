@@ -1,5 +1,7 @@
 #include "lang/engine/phrase_plan.h"
 
+#include <cstddef>
+
 #include "lang/engine/numbers.h"
 #include "lang/reader/brackets.h"
 
@@ -13,12 +15,32 @@ constexpr reader::BracketPairs kArithmeticPairs{u"「（", u"」）"};
 
 bool IsQuoted(TextView phrase) { return phrase.size() >= 2 && phrase.front() == u'「' && phrase.back() == u'」'; }
 
+// Whether an operator (not the last character) stands outside the brackets, as reader::IsInsideBrackets
+// decides it, in one pass: asking it at each operator rescans the phrase, which made deep nesting cubic.
 bool IsArithmetic(TextView phrase) {
-  for (size_t i = 0; i + 1 < phrase.size(); ++i) {
-    if (kOperatorCharacters.find(phrase[i]) != TextView::npos &&
-        !reader::IsInsideBrackets(phrase, i, kArithmeticPairs)) {
-      return true;
+  constexpr size_t kPairs = kArithmeticPairs.open.size();
+  // Pairs whose opening and closing counts differ over the whole phrase are ignored, as IsInsideBrackets does.
+  bool counted[kPairs] = {};
+  for (size_t k = 0; k < kPairs; ++k) {
+    size_t opens = 0, closes = 0;
+    for (const char16_t c : phrase) {
+      opens += c == kArithmeticPairs.open[k];
+      closes += c == kArithmeticPairs.close[k];
     }
+    counted[k] = opens > 0 && opens == closes;
+  }
+  ptrdiff_t depth[kPairs] = {};
+  for (size_t i = 0; i + 1 < phrase.size(); ++i) {
+    const char16_t c = phrase[i];
+    bool bracket = false;
+    for (size_t k = 0; k < kPairs; ++k) {
+      if (c == kArithmeticPairs.open[k]) ++depth[k], bracket = true;
+      if (c == kArithmeticPairs.close[k]) --depth[k], bracket = true;
+    }
+    if (bracket || kOperatorCharacters.find(c) == TextView::npos) continue;
+    bool inside = false;
+    for (size_t k = 0; k < kPairs; ++k) inside = inside || (counted[k] && depth[k] != 0);
+    if (!inside) return true;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/lists.h"
 #include "lang/engine/numbers.h"
+#include "lang/engine/text_limit.h"
 #include "lang/reader/brackets.h"
 
 namespace rvk::engine {
@@ -90,6 +91,8 @@ std::optional<Text> ChangeItem(Engine& engine, TextView name, Text text, int64_t
     if (i > 0) joined += u',';
     joined += items[i];
   }
+  // Ａ（2）は、Ａ doubles the list on every pass.
+  if (!TextFits(engine, 0, joined.size(), name)) return std::nullopt;
   return joined;
 }
 
@@ -223,6 +226,7 @@ void Engine::StoreVariable(TextView target, Text value, std::optional<double> nu
     if (i > 0) joined += kLineBreak;
     joined += lines[i];
   }
+  if (!TextFits(*this, 0, joined.size(), name)) return;
   SetWholeValue(*this, name, std::move(joined));
 }
 

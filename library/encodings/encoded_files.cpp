@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "lang/engine/text_limit.h"
 #include "lang/text/utf.h"
 #include "library/files/file_support.h"
 #include "platform/file_writing.h"
@@ -20,7 +21,7 @@ std::string NativePath(TextView path) { return text::ToUtf8(platform::ToNativePa
 std::optional<std::string> ReadFileBytes(Engine& engine, const Text& path) {
   std::string bytes;
   int error = 0;
-  if (files::ReadWholeFile(NativePath(path), bytes, error)) return bytes;
+  if (files::ReadWholeFile(NativePath(path), bytes, error, engine::TextLengthLimit())) return bytes;
   files::ReportReadFailure(engine, path, error);
   return std::nullopt;
 }
@@ -28,7 +29,7 @@ std::optional<std::string> ReadFileBytes(Engine& engine, const Text& path) {
 std::optional<std::string> ReadFileBytes(Engine& engine, const Text& path, int missingError, int missingIcon) {
   std::string bytes;
   int error = 0;
-  if (files::ReadWholeFile(NativePath(path), bytes, error)) return bytes;
+  if (files::ReadWholeFile(NativePath(path), bytes, error, engine::TextLengthLimit())) return bytes;
   if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) {
     engine.ReportError(missingError, missingIcon, path);
   } else {

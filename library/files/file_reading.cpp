@@ -1,4 +1,5 @@
 // 開け (function), ＥＵＣで開け, ＪＩＳで開け: a file's contents as a value.
+#include "lang/engine/text_limit.h"
 #include "library/encodings/byte_lists.h"
 #include "library/encodings/encoding.h"
 #include "library/files/csv.h"
@@ -27,7 +28,7 @@ Text WithCrLf(Text text) {
 std::optional<Text> ReadFileAs(engine::Engine& engine, const Text& fileName, TextView optionWord) {
   std::string bytes;
   int error = 0;
-  if (!ReadWholeFile(NativePath(fileName), bytes, error)) {
+  if (!ReadWholeFile(NativePath(fileName), bytes, error, engine::TextLengthLimit())) {
     ReportReadFailure(engine, fileName, error);
     return std::nullopt;
   }

@@ -3,6 +3,7 @@
 #include "lang/engine/binding.h"
 #include "lang/engine/numbers.h"
 #include "lang/engine/safety.h"
+#include "lang/engine/text_limit.h"
 #include "lang/reader/brackets.h"
 #include "lang/text/utf.h"
 #include "library/encodings/byte_lists.h"
@@ -79,7 +80,7 @@ AppendPlace SplitPlace(TextView target) {
 std::optional<Text> ExistingText(Engine& engine, const Text& file, std::optional<encodings::Encoding> encoding) {
   std::string bytes;
   int error = 0;
-  if (!ReadWholeFile(NativePath(file), bytes, error)) {
+  if (!ReadWholeFile(NativePath(file), bytes, error, engine::TextLengthLimit())) {
     if (error == ENOENT) return Text();
     ReportReadFailure(engine, file, error);
     return std::nullopt;

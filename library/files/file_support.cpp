@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lang/engine/binding.h"
+#include "lang/engine/text_limit.h"
 #include "lang/text/utf.h"
 #include "platform/registry_store.h"
 
@@ -27,7 +28,7 @@ std::vector<Text> ArgumentSlots(const Text& argument, size_t count) {
   return slots;
 }
 
-bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error) {
+bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error, size_t maxBytes) {
   bytes.clear();
   if (nativePath.empty()) {
     error = ENOENT;
@@ -46,6 +47,11 @@ bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error
     ::close(fd);
     return false;
   }
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+    error = EFBIG;
+    ::close(fd);
+    return false;
+  }
   bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
@@ -58,6 +64,13 @@ bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error
       return false;
     }
     if (got == 0) break;
+    if (static_cast<size_t>(got) > maxBytes - bytes.size()) {
+      // The file grew while it was read.
+      error = EFBIG;
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
     bytes.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);
@@ -65,6 +78,11 @@ bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error
 }
 
 void ReportReadFailure(engine::Engine& engine, const Text& fileName, int error) {
+  if (error == EFBIG) {
+    // Larger than any text may be: the same runaway stop as a text grown without end.
+    engine::StopTextTooLong(engine, fileName);
+    return;
+  }
   const bool missing = error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG;
   if (missing && fileName == u"0") {
     engine.ReportError(204, engine::kWarningIcon, fileName);

@@ -2,6 +2,7 @@
 // reporting failures with the language's messages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace rvk::library::files {
 // The comma-separated argument text a function handler receives, cut into at least `count` raw phrases.
 std::vector<Text> ArgumentSlots(const Text& argument, size_t count);
 
-// Reads a whole file. False with errno in `error` when it cannot be read (a folder gives EISDIR).
-bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error);
+// Reads a whole file. False with errno in `error` when it cannot be read (a folder gives EISDIR), and with EFBIG
+// when it has more than `maxBytes` bytes.
+bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error, size_t maxBytes = SIZE_MAX);
 
 // A file that cannot be read: error 204 when the name is "0" (an unquoted path with "\" evaluates to 0), 201
 // when it does not exist, else 210; each with the name and the warning icon.

@@ -4,6 +4,7 @@
 
 #include "lang/engine/lists.h"
 #include "lang/engine/numbers.h"
+#include "lang/engine/text_limit.h"
 #include "library/lists/list_functions.h"
 #include "library/lists/list_pieces.h"
 #include "library/settings/progress.h"
@@ -135,10 +136,15 @@ void ArrayProcess(Text& result, const Text& argument, Engine& engine) {
   }
 
   settings::ProgressReporter progress(engine);
+  // Each item may grow up to the limit, so the whole table is measured as it changes.
+  size_t total = text.size();
   for (size_t i = 0; i < cells.size(); ++i) {
     Text& item = table[cells[i].first][cells[i].second];
     engine.Answer = ItemValue(item);
-    item = EscapeItem(engine.EvaluatePhrase(phrase));
+    Text changed = EscapeItem(engine.EvaluatePhrase(phrase));
+    if (!TextFits(engine, total - std::min(total, item.size()), changed.size(), u"配列処理")) return;
+    total = total - std::min(total, item.size()) + changed.size();
+    item = std::move(changed);
     if (!progress.ReportProgress(static_cast<int64_t>(i + 1), static_cast<int64_t>(cells.size()))) {
       throw RuntimeFailure{u"stopped"};
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lang/engine/numbers.h"
+#include "lang/engine/text_limit.h"
 #include "library/encodings/cp932.h"
 #include "library/strings/arguments.h"
 #include "library/strings/replacing.h"
@@ -72,7 +73,11 @@ char16_t LowerOf(char16_t c) {
 
 // 繰り返せ and スペース: a result too long to build is reported (error 4, with the count) rather than exhausting
 // memory.
-void RepeatInto(Text& result, TextView text, int32_t count, Engine& engine) {
+void RepeatInto(Text& result, TextView text, int32_t count, Engine& engine, TextView name) {
+  // A count past the fixed bound is a bad argument (error 4); within it, a text fed back in may still double
+  // on every pass until the text length limit stops the program.
+  const size_t length = count > 0 ? text.size() * static_cast<size_t>(count) : 0;
+  if (length <= kMaxRepeatedLength && !TextFits(engine, 0, length, name)) return;
   if (std::optional<Text> repeated = RepeatText(text, count)) {
     result = std::move(*repeated);
   } else {
@@ -167,12 +172,12 @@ void Character(Text& result, const Text& argument, Engine& engine) {
 
 void Repeat(Text& result, const Text& argument, Engine& engine) {
   const Arguments args(argument, engine);
-  RepeatInto(result, args.TextAt(1), args.Int32At(0), engine);
+  RepeatInto(result, args.TextAt(1), args.Int32At(0), engine, u"繰り返せ");
 }
 
 void Spaces(Text& result, const Text& argument, Engine& engine) {
   const Arguments args(argument, engine);
-  RepeatInto(result, u" ", args.Int32At(0), engine);
+  RepeatInto(result, u" ", args.Int32At(0), engine, u"スペース");
 }
 
 }  // namespace rvk::library::strings

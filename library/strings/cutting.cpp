@@ -1,8 +1,11 @@
 #include "library/strings/cutting.h"
 
+#include <algorithm>
+
 #include "lang/engine/binding.h"
 #include "lang/engine/lists.h"
 #include "lang/engine/numbers.h"
+#include "lang/engine/text_limit.h"
 #include "library/strings/arguments.h"
 #include "library/strings/string_functions.h"
 
@@ -178,7 +181,13 @@ void Split(Text& result, const Text& argument, Engine& engine) {
 
 void Join(Text& result, const Text& argument, Engine& engine) {
   const Arguments args(argument, engine);
-  result = JoinList(args.TextAt(0), args.TextAt(1));
+  const Text list = args.TextAt(0), separator = args.TextAt(1);
+  // The separator goes in once per item: a long one multiplies the list, so the size is checked first.
+  const size_t items = static_cast<size_t>(std::count_if(list.begin(), list.end(), [](char16_t c) {
+                         return c == u',' || c == u'、' || c == u'，';
+                       })) + 1;
+  if (!TextFits(engine, list.size(), items * separator.size(), u"繋げろ")) return;
+  result = JoinList(list, separator);
 }
 
 }  // namespace rvk::library::strings

@@ -4,6 +4,7 @@
 
 #include "lang/engine/binding.h"
 #include "lang/engine/lists.h"
+#include "lang/engine/text_limit.h"
 #include "lang/reader/brackets.h"
 #include "lang/text/utf.h"
 #include "library/strings/arguments.h"
@@ -69,14 +70,16 @@ Text FirstSubmatches(TextView text, TextView pattern) {
   return list;
 }
 
-Text ReplaceFirstMatch(TextView text, TextView pattern, TextView replacement) {
-  return Compiled(pattern, true)->Replace(text, replacement, false);
+Text ReplaceFirstMatch(TextView text, TextView pattern, TextView replacement, size_t maxLength) {
+  return Compiled(pattern, true)->Replace(text, replacement, false, maxLength);
 }
 
 void PatternReplace(Text& result, const Text& argument, Engine& engine) {
   const Arguments args(argument, engine);
   try {
-    result = ReplaceFirstMatch(args.TextAt(0), args.TextAt(1), args.TextAt(2));
+    const size_t limit = TextLengthLimit();
+    Text replaced = ReplaceFirstMatch(args.TextAt(0), args.TextAt(1), args.TextAt(2), limit);
+    if (TextFits(engine, 0, replaced.size(), u"パターン置き換え")) result = std::move(replaced);
   } catch (const RegexError& error) {
     engine.ReportError(38, kStopIcon, NumberOf(error));
   }

@@ -11,7 +11,8 @@ Text AllMatches(TextView text, TextView pattern);
 // パターンサブマッチ: the groups of the first match (letter case counts), each escaped, joined with ","; a group
 // that took no part is ""; "" when nothing matches.
 Text FirstSubmatches(TextView text, TextView pattern);
-// パターン置き換え: the first match (letter case ignored) replaced as ExpandReplacement reads `replacement`.
-Text ReplaceFirstMatch(TextView text, TextView pattern, TextView replacement);
+// パターン置き換え: the first match (letter case ignored) replaced as ExpandReplacement reads `replacement`;
+// building stops soon after `maxLength` units.
+Text ReplaceFirstMatch(TextView text, TextView pattern, TextView replacement, size_t maxLength = Text::npos);
 
 }  // namespace rvk::library::strings

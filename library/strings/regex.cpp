@@ -126,7 +126,7 @@ std::vector<RegexMatch> Regex::FindAll(TextView subject) const {
   return matches;
 }
 
-Text Regex::Replace(TextView subject, TextView replacement, bool global) const {
+Text Regex::Replace(TextView subject, TextView replacement, bool global, size_t maxLength) const {
   std::vector<RegexMatch> matches;
   if (global) {
     matches = FindAll(subject);
@@ -137,18 +137,20 @@ Text Regex::Replace(TextView subject, TextView replacement, bool global) const {
   size_t copied = 0;
   for (const RegexMatch& match : matches) {
     replaced += subject.substr(copied, match.position - copied);
-    replaced += ExpandReplacement(replacement, subject, match);
+    replaced += ExpandReplacement(replacement, subject, match, maxLength);
     copied = match.position + match.length;
+    if (replaced.size() > maxLength) return replaced;
   }
   replaced += subject.substr(copied);
   return replaced;
 }
 
-Text ExpandReplacement(TextView replacement, TextView subject, const RegexMatch& match) {
+Text ExpandReplacement(TextView replacement, TextView subject, const RegexMatch& match, size_t maxLength) {
   const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
   const size_t groups = match.groups.size();
   Text out;
-  for (size_t i = 0; i < replacement.size(); ++i) {
+  // "$&" many times over a long match would otherwise multiply the subject.
+  for (size_t i = 0; i < replacement.size() && out.size() <= maxLength; ++i) {
     const char16_t c = replacement[i];
     const char16_t next = i + 1 < replacement.size() ? replacement[i + 1] : u'\0';
     if (c != u'$') {

@@ -59,8 +59,9 @@ class Regex {
   std::vector<RegexMatch> FindAll(TextView subject) const;
 
   // `subject` with its first match (or, when `global`, every match) replaced by `replacement` as
-  // ExpandReplacement reads it.
-  Text Replace(TextView subject, TextView replacement, bool global) const;
+  // ExpandReplacement reads it. Building stops soon after the text passes `maxLength`, so a caller that finds a
+  // longer result knows the full one would have passed it too.
+  Text Replace(TextView subject, TextView replacement, bool global, size_t maxLength = Text::npos) const;
 
   size_t GroupCount() const { return groupCount_; }
 
@@ -74,6 +75,8 @@ class Regex {
 // The text that replaces `match` in `subject`, from a replacement in the ECMAScript notation: "$1" to "$99" (a
 // group that took no part gives ""; "$10" is group 1 and a "0" when there are fewer than ten groups), "$&" the
 // match, "$`" the text before it, "$'" the text after it, "$$" one "$". Any other "$" stands for itself.
-Text ExpandReplacement(TextView replacement, TextView subject, const RegexMatch& match);
+// Expansion stops soon after `maxLength` units.
+Text ExpandReplacement(TextView replacement, TextView subject, const RegexMatch& match,
+                       size_t maxLength = Text::npos);
 
 }  // namespace rvk::library

@@ -1,5 +1,6 @@
 #include "library/strings/replacing.h"
 
+#include "lang/engine/text_limit.h"
 #include "library/strings/arguments.h"
 #include "library/strings/string_functions.h"
 
@@ -21,7 +22,14 @@ Text ReplaceAll(TextView text, TextView search, TextView replacement) {
 
 void Replace(Text& result, const Text& argument, Engine& engine) {
   const Arguments args(argument, engine);
-  result = ReplaceAll(args.TextAt(0), args.TextAt(1), args.TextAt(2));
+  const Text text = args.TextAt(0), search = args.TextAt(1), replacement = args.TextAt(2);
+  if (!search.empty() && replacement.size() > search.size()) {
+    // A longer replacement multiplies the text: measured before it is built.
+    size_t found = 0;
+    for (size_t at = text.find(search); at != Text::npos; at = text.find(search, at + search.size())) ++found;
+    if (!TextFits(engine, text.size(), found * (replacement.size() - search.size()), u"置き換え")) return;
+  }
+  result = ReplaceAll(text, search, replacement);
 }
 
 }  // namespace rvk::library::strings

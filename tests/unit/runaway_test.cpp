@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "lang/engine/console_dialogs.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/text_limit.h"
+#include "lang/text/utf.h"
 
 namespace rvk::engine {
 namespace {
@@ -98,6 +101,72 @@ TEST(RunawayTest, TextDoubledWithoutEndStopsWithError11) {
       u"Ａは、「あ」\r\n12回「Ａは、Ａ＆Ａ」を繰り返す\r\n「長さ」＆文字数（Ａ）を表示");
   EXPECT_EQ(atLimit.out, "長さ4096\n");
   EXPECT_EQ(atLimit.err, "");
+}
+
+// Lowers the text length limit for one test, so reaching it is cheap.
+struct LoweredTextLimit {
+  explicit LoweredTextLimit(size_t limit) { TextLengthLimit() = limit; }
+  ~LoweredTextLimit() { TextLengthLimit() = kMaxTextLength; }
+};
+
+TEST(RunawayTest, EveryWayOfGrowingATextStopsAtTheLimitWithError11) {
+  const LoweredTextLimit lowered(4096);
+  struct Case {
+    const char* way;
+    Text start, pass;
+  };
+  // Storing a list into one of its own items escapes every separator ("," becomes "{**}"): a list of empty items
+  // grows by four times its length on each pass.
+  const Text commas = u"「" + Text(50, u',') + u"」";
+  const Case cases[] = {
+      {"replacing by a longer text", u"「あい」", u"Ａは、置き換え（Ａを「あ」から「ああ」へ）"},
+      {"repeating", u"「あ」", u"Ａは、繰り返せ（2回Ａを）"},
+      {"joining a list with a long separator", u"「あ,い」", u"Ａは、繋げろ（ＡをＡで）"},
+      {"embedding a variable twice", u"「あ」", u"Ａは、「［Ａ］［Ａ］」"},
+      {"storing a list into its own item", commas, u"Ａ（1）は、Ａ"},
+      {"storing a table into its own cell", commas, u"Ａ（2、2）は、Ａ"},
+      {"pattern replacement repeating the match", u"「あい」", u"Ａは、パターン置き換え（Ａを「.+」から「$&$&」に）"},
+      {"processing every item of a list", u"「あ,い」", u"Ａは、配列処理（Ａ、0、「それ＆それ」）"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunOnSmallStack(u"Ａは、" + c.start + u"\r\n100回繰り返す\r\n  " + c.pass +
+                                            u"\r\n繰り返し終わり\r\n「後」と表示");
+    EXPECT_NE(outcome.err.find("数値が大きすぎます"), std::string::npos) << c.way << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find("エラー番号11］"), std::string::npos) << c.way << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, "") << c.way;
+  }
+}
+
+TEST(RunawayTest, GrowthThatEndsAtTheLimitIsAllowed) {
+  const LoweredTextLimit lowered(4096);
+  struct Case {
+    const char* way;
+    Text program;
+  };
+  const Case cases[] = {
+      {"replacing", u"Ａは、「あ」\r\n12回繰り返す\r\n  Ａは、置き換え（Ａを「あ」から「ああ」へ）\r\n繰り返し終わり"},
+      {"repeating", u"Ａは、繰り返せ（4096回「あ」を）"},
+      {"embedding", u"Ａは、「あ」\r\n12回繰り返す\r\n  Ａは、「［Ａ］［Ａ］」\r\n繰り返し終わり"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunOnSmallStack(c.program + u"\r\n「長さ」＆文字数（Ａ）を表示");
+    EXPECT_EQ(outcome.out, "長さ4096\n") << c.way;
+    EXPECT_EQ(outcome.err, "") << c.way;
+  }
+}
+
+TEST(RunawayTest, AFileLargerThanATextMayBeIsNotReadButStopsWithError11) {
+  const LoweredTextLimit lowered(4096);
+  const std::string path = ::testing::TempDir() + "runaway_large.txt";
+  std::ofstream(path, std::ios::binary) << std::string(5000, 'a');
+  const Text name = text::FromUtf8(path);
+  for (const Text& read : {u"開け（「" + name + u"」）", u"開け（「" + name + u"」、「バイナリ」）",
+                           u"ＥＵＣで開け（「" + name + u"」）"}) {
+    const Outcome outcome = RunOnSmallStack(u"Ｘは、" + read + u"\r\n「後」と表示");
+    EXPECT_NE(outcome.err.find("エラー番号11］"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
