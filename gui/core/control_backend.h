@@ -52,6 +52,9 @@ struct Geometry {
 
 enum class ColourRole { kForeground, kBackground };
 
+// Parts of a window's frame that a program switches on and off.
+enum class WindowFrameFlag { kTaskbarButton, kMinimiseButton, kMaximiseButton, kSystemMenu };
+
 // One line of a --test-events script: at `atMs` milliseconds after the script was armed, do `action` on the
 // object `target` (resolved by name when the time comes) with `argument`.
 struct TestEvent {
@@ -125,6 +128,21 @@ class ControlBackend {
   virtual void SetWindowStyle(ControlHandle window, int style) = 0;
   virtual void SetStaysOnTop(ControlHandle window, bool onTop) = 0;
   virtual void SetModal(ControlHandle window, bool modal) = 0;
+  // Windows: 0 normal, 1 minimised, 2 maximised.
+  virtual void SetWindowState(ControlHandle window, int state) = 0;
+  virtual int WindowState(ControlHandle window) = 0;
+  // Windows: opacity from 0 (invisible) to 255 (opaque).
+  virtual void SetOpacity(ControlHandle window, int alpha) = 0;
+  virtual int Opacity(ControlHandle window) = 0;
+  // Windows: icon `index` of an icon or picture file becomes the window's icon; an empty file removes it. False,
+  // leaving the icon as it was, when the file holds no such icon.
+  virtual bool SetWindowIcon(ControlHandle window, const Text& file, int index) = 0;
+  // Windows: frame parts; their look is up to the window system, the value is kept all the same. Without a system
+  // menu a window has no caption buttons.
+  virtual void SetFrameFlag(ControlHandle window, WindowFrameFlag flag, bool on) = 0;
+  virtual bool FrameFlag(ControlHandle window, WindowFrameFlag flag) = 0;
+  // Windows: whether the user can drag the window to another place.
+  virtual bool UserCanMove(ControlHandle window) = 0;
 
   // Kind-specific values; false or none when the control has no such attribute.
   virtual bool SetAttribute(ControlHandle control, Attribute attribute, int value) = 0;

@@ -38,9 +38,7 @@ constexpr TextView kNotBuiltProperties[] = {
     u"透明色", u"塗りつぶし色", u"絵", u"イメージ", u"マウスカーソル", u"タブインデックス", u"タブ移動",
     u"フォント名", u"フォントサイズ", u"文字セット", u"太字", u"斜体", u"下線", u"取り消し線", u"階層",
     u"ドラッグ＆ドロップ", u"ハンドル", u"ＤＣハンドル", u"コンテキストハンドル",
-    u"状態", u"アイコン", u"再描画", u"オブジェクト再描画", u"位置固定", u"描画モード", u"描画スタイル",
-    u"透明度", u"最前面", u"初期状態", u"変形", u"描画ロック", u"座標", u"タスクバー表示", u"最小化ボタン",
-    u"最大化ボタン", u"システムメニュー"};
+    u"再描画", u"オブジェクト再描画", u"描画モード", u"描画スタイル", u"変形", u"描画ロック", u"座標"};
 
 bool NotBuilt(TextView property) {
   return std::find(std::begin(kNotBuiltProperties), std::end(kNotBuiltProperties), property) !=
@@ -50,14 +48,13 @@ bool NotBuilt(TextView property) {
 constexpr TextView kBuiltProperties[] = {
     u"位置", u"大きさ", u"位置と大きさ", u"縦", u"横", u"幅", u"高さ", u"名前", u"内容", u"表示", u"有効", u"色",
     u"背景", u"ヒント", u"情報", u"入力ロック", u"種類", u"オブジェクト名", u"オブジェクト番号", u"中の幅",
-    u"中の高さ", u"中の大きさ", u"時間", u"間隔", u"表示場所", u"オブジェクト数"};
+    u"中の高さ", u"中の大きさ", u"時間", u"間隔", u"表示場所", u"オブジェクト数", u"状態", u"アイコン", u"位置固定",
+    u"透明度", u"最前面", u"初期状態", u"タスクバー表示", u"最小化ボタン", u"最大化ボタン", u"システムメニュー"};
 
 bool KnownProperty(TextView property) {
   return NotBuilt(property) || IsKindProperty(property) ||
          std::find(std::begin(kBuiltProperties), std::end(kBuiltProperties), property) != std::end(kBuiltProperties);
 }
-
-constexpr TextView kWindowStyles[] = {u"標準", u"固定", u"縁無し", u"ツール", u"固定ツール", u"フルスクリーン"};
 
 }  // namespace
 
@@ -246,7 +243,7 @@ GuiObject* ObjectSystem::MakeWindow(const ParsedName& parsed, TextView alias, bo
   object->prop[u"種類"] = Number(parsed.kind->windowStyle);
   object->handle = backend->CreateWindow();
   backend->SetText(object->handle, engine_.Title);
-  if (parsed.kind->windowStyle > 0) backend->SetWindowStyle(object->handle, parsed.kind->windowStyle);
+  if (parsed.kind->windowStyle > 0) ApplyWindowKind(*object, parsed.kind->windowStyle);
   ++windowCount_;
   byHandle_[object->handle] = object->id;
   windows_[NameKey(object->tag)] = object->id;
@@ -532,6 +529,7 @@ bool ObjectSystem::ShowWindow(TextView written, TextView how, TextView where) {
   const Text mode = Trim(how);
   const bool modal = mode == u"モーダル" || mode == u"ダイアログ";
   if (modal) backend_->SetModal(window->handle, true);
+  ApplyInitialState(*window);
   backend_->SetVisible(window->handle, true);
   backend_->RaiseWindow(window->handle);
   if (modal) {
@@ -722,8 +720,7 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     backend.SetGeometry(h, g);
   } else if (property == u"大きさ") {
     if (isWindow && (value.text == u"最大化" || value.text == u"最小化" || value.text == u"標準")) {
-      engine_.ReportNotAvailable(u"大きさ（" + value.text + u"）");
-      return false;
+      return SetWindowProperty(object, u"状態", value);
     }
     g.width = std::max(0, Item(value, 0, g.width));
     g.height = std::max(0, Item(value, 1, g.height));
@@ -732,6 +729,8 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     g = {Item(value, 0, g.x), Item(value, 1, g.y), std::max(0, Item(value, 2, g.width)),
          std::max(0, Item(value, 3, g.height))};
     backend.SetGeometry(h, g);
+    // Windows take their state last, as a number.
+    if (const int state = Item(value, 4, -1); isWindow && state >= 0 && state <= 2) backend.SetWindowState(h, state);
   } else if (property == u"横" || property == u"縦") {
     const bool across = property == u"横";
     if (value.text == u"中央") {
@@ -771,9 +770,8 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     object.info = value.text;
   } else if (property == u"入力ロック" && IsTextBox(object.kind)) {
     backend.SetReadOnly(h, yes);
-  } else if (property == u"種類" && isWindow) {
-    engine_.ReportNotAvailable(u"種類");
-    return false;
+  } else if (isWindow && IsWindowProperty(property)) {
+    return SetWindowProperty(object, property, value);
   } else if (property == u"表示場所" && !isWindow) {
     GuiObject* container = FindObject(valuePhrase, false);
     if (container == nullptr) return false;
@@ -826,7 +824,8 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
   } else if (property == u"大きさ") {
     result = Join({g.width, g.height});
   } else if (property == u"位置と大きさ") {
-    result = isWindow ? Join({g.x, g.y, g.width, g.height, 0}) : Join({g.x, g.y, g.width, g.height});
+    result = isWindow ? Join({g.x, g.y, g.width, g.height, backend.WindowState(h)})
+                      : Join({g.x, g.y, g.width, g.height});
   } else if (property == u"横") {
     result = Number(g.x);
   } else if (property == u"縦") {
@@ -858,9 +857,8 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
     result = object.info;
   } else if (property == u"入力ロック" && IsTextBox(object.kind)) {
     result = YesNo(backend.IsReadOnly(h));
-  } else if (property == u"種類" && isWindow) {
-    const int style = object.isMain ? 0 : static_cast<int>(engine::ToNumber(object.prop[u"種類"]));
-    result = Text(kWindowStyles[std::clamp(style, 0, 5)]);
+  } else if (isWindow && IsWindowProperty(property)) {
+    result = GetWindowProperty(object, property);
   } else if (property == u"オブジェクト名") {
     result = ObjectName(object);
   } else if (property == u"オブジェクト番号" && !isWindow) {

@@ -23,6 +23,8 @@ namespace rvk::gui {
 
 using ObjectId = uint64_t;  // 0 is no object
 
+struct PropertyValue;
+
 struct GuiObject {
   ObjectId id = 0;
   ObjectKind kind = ObjectKind::kWindow;
@@ -156,6 +158,12 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   std::optional<std::pair<GuiObject*, Text>> ResolvePath(TextView path);
   bool SetProperty(GuiObject& object, const Text& writtenName, const Text& property, TextView valuePhrase);
   bool GetProperty(GuiObject& object, const Text& property, Text& result, bool& unknown);
+  // The properties only windows have (window_properties.cpp).
+  static bool IsWindowProperty(TextView property);
+  bool SetWindowProperty(GuiObject& window, const Text& property, const PropertyValue& value);
+  Text GetWindowProperty(GuiObject& window, const Text& property);
+  void ApplyWindowKind(GuiObject& window, int kind);
+  void ApplyInitialState(GuiObject& window);  // as the window is shown
   void ReportNoDisplay(TextView need);
   // タスクトレイの説明 and タスクトレイのアイコン: the property of a path whose object is the tray icon.
   std::optional<Text> TrayProperty(TextView path);

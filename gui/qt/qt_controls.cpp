@@ -600,15 +600,8 @@ void QtControlBackend::Repaint(ControlHandle control) {
   if (QWidget* widget = WidgetOf(control)) widget->repaint();
 }
 
-void QtControlBackend::SetTopmost(ControlHandle window, bool topmost) {
-  QWidget* widget = WidgetOf(window);
-  if (widget == nullptr || !widget->isWindow()) return;
-  if (widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) return;
-  // Changing a window's flags hides it; it comes back where it was.
-  const bool shown = widget->isVisible();
-  widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-  if (shown) widget->show();
-}
+// The command and the property both keep a window above the others.
+void QtControlBackend::SetTopmost(ControlHandle window, bool topmost) { SetStaysOnTop(window, topmost); }
 
 bool QtControlBackend::StartMove(ControlHandle window) {
   QWidget* widget = WidgetOf(window);

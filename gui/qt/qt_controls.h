@@ -46,6 +46,15 @@ class QtControlBackend final : public QObject, public ControlBackend {
   void SetWindowStyle(ControlHandle window, int style) override;
   void SetStaysOnTop(ControlHandle window, bool onTop) override;
   void SetModal(ControlHandle window, bool modal) override;
+  // Window state, opacity, icon and frame parts (qt_window_frame.cpp).
+  void SetWindowState(ControlHandle window, int state) override;
+  int WindowState(ControlHandle window) override;
+  void SetOpacity(ControlHandle window, int alpha) override;
+  int Opacity(ControlHandle window) override;
+  bool SetWindowIcon(ControlHandle window, const Text& file, int index) override;
+  void SetFrameFlag(ControlHandle window, WindowFrameFlag flag, bool on) override;
+  bool FrameFlag(ControlHandle window, WindowFrameFlag flag) override;
+  bool UserCanMove(ControlHandle window) override;
   bool SetAttribute(ControlHandle control, Attribute attribute, int value) override;
   std::optional<int> GetAttribute(ControlHandle control, Attribute attribute) override;
   bool SetTextAttribute(ControlHandle control, TextAttribute attribute, const Text& value) override;

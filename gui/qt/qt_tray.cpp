@@ -1,7 +1,6 @@
 #include "gui/qt/qt_tray.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -23,20 +22,6 @@ QSystemTrayIcon::MessageIcon MessageIconOf(BalloonIcon icon) {
     case BalloonIcon::kError: return QSystemTrayIcon::Critical;
     default: return QSystemTrayIcon::NoIcon;
   }
-}
-
-// Every picture of a picture or icon file (an .ico holds one icon in several sizes); null when none reads.
-QIcon ReadIconFile(const QString& path) {
-  QImageReader reader(path);
-  QIcon icon;
-  const int count = std::max(1, reader.imageCount());
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && !reader.jumpToImage(i)) break;
-    const QImage image = reader.read();
-    if (image.isNull()) break;
-    icon.addPixmap(QPixmap::fromImage(image));
-  }
-  return icon;
 }
 
 }  // namespace

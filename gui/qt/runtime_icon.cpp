@@ -1,7 +1,10 @@
 #include "gui/qt/runtime_icon.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace rvk::gui {
 namespace {
@@ -33,6 +36,19 @@ QIcon RuntimeIcon() {
     for (int size : {16, 24, 32, 48}) made.addPixmap(Turtle(size));
     return made;
   }();
+  return icon;
+}
+
+QIcon ReadIconFile(const QString& path) {
+  QImageReader reader(path);
+  QIcon icon;
+  const int count = std::max(1, reader.imageCount());
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && !reader.jumpToImage(i)) break;
+    const QImage image = reader.read();
+    if (image.isNull()) break;
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
   return icon;
 }
 
