@@ -173,6 +173,9 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
 }
 
 bool Engine::IsPlainRead(const PhrasePlan& plan) {
+  // A long chain of joins recurses once per "＆": past the stack's room the ordinary evaluation takes over and
+  // reports the nesting.
+  if (platform::StackNearlyFull()) return false;
   switch (plan.kind) {
     case PhrasePlan::kLiteral:
     case PhrasePlan::kEmpty:

@@ -64,6 +64,14 @@ TEST(RunawayTest, PhrasesNestedThousandsDeepStopTheRun) {
   }
 }
 
+TEST(RunawayTest, AJoinChainThousandsLongOntoTheSameVariableStopsTheRun) {
+  // The in-place append looks through the whole chain before it adds anything.
+  const Outcome outcome =
+      RunOnSmallStack(u"文は、「」\r\n文は、文" + Repeated(u"＆「a」", 3000) + u"\r\n「後」と表示");
+  EXPECT_NE(outcome.err.find("式の入れ子が深すぎます。"), std::string::npos) << outcome.err.substr(0, 200);
+  EXPECT_EQ(outcome.out, "");
+}
+
 TEST(RunawayTest, BlockLoopsNestedThousandsDeepStopTheRun) {
   const Outcome outcome = RunOnSmallStack(Repeated(u"1回繰り返す\r\n", 3000) + u"「中」と表示\r\n" +
                                           Repeated(u"繰り返し終わり\r\n", 3000) + u"「後」と表示");
