@@ -994,13 +994,18 @@ bool ObjectSystem::Raise(ObjectId id, TextView eventWord) {
   return RunEvent(*object, EventNames(*object, eventWord));
 }
 
-void ObjectSystem::OnKeyDown(ControlHandle control, const Text& keyName, bool modifier) {
+GuiObject* ObjectSystem::KeyObject(ControlHandle control, const Text& keyName) {
   const auto found = byHandle_.find(control);
-  if (found == byHandle_.end() || engine_.StopPending()) return;
-  const ObjectId id = found->second;
-  GuiObject* object = Get(id);
+  if (found == byHandle_.end() || engine_.StopPending()) return nullptr;
+  GuiObject* object = Get(found->second);
+  if (object != nullptr) pressedKey_ = keyName;
+  return object;
+}
+
+void ObjectSystem::OnKeyDown(ControlHandle control, const Text& keyName, bool modifier) {
+  GuiObject* object = KeyObject(control, keyName);
   if (object == nullptr) return;
-  pressedKey_ = keyName;
+  const ObjectId id = object->id;
   const ObjectId windowId = object->kind == ObjectKind::kWindow ? id : object->window;
   // Buttons, picture boxes and scroll bars hand their keys straight to the window.
   if (object->kind != ObjectKind::kWindow && (EventsOf(object->kind) & kOwnKeys) != 0) {
@@ -1021,12 +1026,9 @@ void ObjectSystem::WindowKeyDown(ObjectId windowId, const Text& keyName) {
 }
 
 void ObjectSystem::OnKeyUp(ControlHandle control, const Text& keyName, bool modifier) {
-  const auto found = byHandle_.find(control);
-  if (found == byHandle_.end() || engine_.StopPending()) return;
-  const ObjectId id = found->second;
-  GuiObject* object = Get(id);
+  GuiObject* object = KeyObject(control, keyName);
   if (object == nullptr) return;
-  pressedKey_ = keyName;
+  const ObjectId id = object->id;
   const ObjectId windowId = object->kind == ObjectKind::kWindow ? id : object->window;
   if (object->kind != ObjectKind::kWindow && (EventsOf(object->kind) & kOwnKeys) != 0) {
     Raise(id, u"でキーボードを離す");

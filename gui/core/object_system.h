@@ -128,6 +128,8 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
  private:
   struct Request;
   GuiObject* Get(ObjectId id);
+  // The object a key event of `control` belongs to, with 押したキー set; null when there is none.
+  GuiObject* KeyObject(ControlHandle control, const Text& keyName);
   // The backend, loaded on first need; without a display, reports that `need` needs one.
   ControlBackend* EnsureBackend(TextView need = u"ウィンドウを作る");
   // The backend when a display can be had, without reporting when it cannot.
