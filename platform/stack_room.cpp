@@ -1,7 +1,9 @@
 #include "platform/stack_room.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace rvk::platform {
@@ -23,6 +25,18 @@ size_t StackRoomLeft() {
   const char here = 0;
   const auto position = reinterpret_cast<uintptr_t>(&here);
   return position > lowest ? position - lowest : 0;
+}
+
+void WidenMainStack() {
+  // The kernel checks the soft limit whenever the main stack grows, so raising it takes effect at once; the address
+  // space below the stack is kept free for more than this when a program starts.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+  rlim_t wanted = kMainStackSize;
+  if (limit.rlim_max != RLIM_INFINITY) wanted = std::min<rlim_t>(wanted, limit.rlim_max);
+  if (wanted <= limit.rlim_cur) return;
+  limit.rlim_cur = wanted;
+  setrlimit(RLIMIT_STACK, &limit);
 }
 
 }  // namespace rvk::platform

@@ -14,4 +14,10 @@ size_t StackRoomLeft();
 inline constexpr size_t kStackReserve = 512 * 1024;
 inline bool StackNearlyFull() { return StackRoomLeft() < kStackReserve; }
 
+// Lets the main thread's stack grow to kMainStackSize where the hard limit allows, so the limits on a program's
+// call depth and nesting are met before the stack room runs out, whatever the frame sizes of the build. Called
+// first thing in main, before anything asks for the stack room.
+inline constexpr size_t kMainStackSize = 64 * 1024 * 1024;
+void WidenMainStack();
+
 }  // namespace rvk::platform

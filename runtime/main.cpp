@@ -12,6 +12,7 @@
 #include "lang/engine/run_info.h"
 #include "lang/text/utf.h"
 #include "platform/power.h"
+#include "platform/stack_room.h"
 #include "runtime/command_line.h"
 #include "runtime/fallback_dialogs.h"
 #include "runtime/gui_loader.h"
@@ -54,6 +55,7 @@ std::optional<Text> AskForProgramFile(engine::Dialogs& dialogs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::WidenMainStack();
   std::ios::sync_with_stdio(false);
   const runtime::CommandLine line = runtime::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
