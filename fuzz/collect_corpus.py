@@ -2,8 +2,9 @@
 """Builds the seed corpus of the fuzz targets from the golden programs (tests/programs).
 
 collect_corpus.py OUT  writes OUT/<target>/<hash> files: whole programs for the statement reader and the decoders,
-single lines for the expression evaluator, the text between もし and なら for the condition evaluator, and the
-CSV files for the CSV reader. The corpus is made afresh on each `make fuzz` and never checked in.
+single lines for the expression evaluator, the text between もし and なら for the condition evaluator, the CSV
+files for the CSV reader, and a small store for the registry store's reader. The corpus is made afresh on each
+`make fuzz` and never checked in.
 """
 import hashlib
 import pathlib
@@ -19,8 +20,22 @@ def put(folder, data):
     (folder / hashlib.sha1(data).hexdigest()).write_bytes(data)
 
 
+# A store as the runtime writes it, with each kind of value, for the registry store's reader.
+REGISTRY_SEED = (
+    "Windows Registry Editor Version 5.00\n\n"
+    "[HKEY_CURRENT_USER\\Software\\RVKScript\\Secure]\n"
+    "\"Key\"=\"115\"\n"
+    "@=\"default \\\"quoted\\\"\"\n"
+    "\"Count\"=dword:0000002a\n"
+    "\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\n"
+    "\"Paths\"=hex(2):41,00,\\\n  00,00\n\n"
+    "[HKEY_CURRENT_USER\\Software\\RVKScript\\Secure\\Below]\n"
+)
+
+
 def main():
     out = pathlib.Path(sys.argv[1])
+    put(out / "registry_store_fuzzer", REGISTRY_SEED.encode())
     for path in sorted(PROGRAMS.rglob("*")):
         if not path.is_file():
             continue

@@ -15,7 +15,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" RVKRUN_REGISTRY="$
 export RVKRUN_POWER_BACKEND=record TMPDIR="$work/scratch"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in statement_reader_fuzzer expression_fuzzer condition_fuzzer decoders_fuzzer csv_fuzzer; do
+for target in statement_reader_fuzzer expression_fuzzer condition_fuzzer decoders_fuzzer csv_fuzzer registry_store_fuzzer; do
   mkdir -p "$work/corpus/$target"
   echo "== $target ($seconds s)"
   status=0

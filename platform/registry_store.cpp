@@ -314,11 +314,17 @@ RegistryData RegistryData::Parse(std::string_view bytes) {
     } else if (rest == u"-") {
       continue;  // an instruction to delete the value
     } else {
+      // A backslash at the end continues the data on the next line (on the last line, onto nothing). The joined
+      // data ends with neither a backslash nor a blank, so it is written back the way it was read.
       Text data(rest);
-      while (!data.empty() && data.back() == u'\\' && i + 1 < lines.size()) {
+      for (;;) {
+        data.resize(TrimBlanks(data).size());  // the front is trimmed already
+        if (data.empty() || data.back() != u'\\') break;
         data.pop_back();
-        data += TrimBlanks(lines[++i]);
+        if (i + 1 < lines.size()) data += TrimBlanks(lines[++i]);
       }
+      // Continued lines that join into a quoted text or a deletion are no form a writer makes: not understood.
+      if (data == u"-" || (!data.empty() && data.front() == u'"')) continue;
       const TextView view = data;
       std::optional<uint32_t> dword;
       std::optional<Text> string;

@@ -154,6 +154,34 @@ TEST(RegistryDataTest, ReadsFilesWrittenElsewhere) {
   EXPECT_EQ(RegistryData::Parse(bytes).Find(kKey, u"名前")->text, u"値");
 }
 
+// Continuation lines end where the file does, lose the blanks before their backslash, and never join into a quoted
+// text or a deletion; whatever is read, the store written from it reads back the same.
+TEST(RegistryDataTest, ContinuedDataReadsBackTheSame) {
+  const std::string key = "[HKEY_CURRENT_USER\\Software\\Test]\n";
+  const struct {
+    std::string lines;
+    const char16_t* read;  // nullptr: the value is skipped
+  } cases[] = {
+      {"\"V\"=hex(2):41,00,\\", u"hex(2):41,00,"},
+      {"\"V\"=hex(2):41,00, \\\n\n\"W\"=\"w\"", u"hex(2):41,00,"},
+      {"\"V\"=\\\n\"W\"=\"w\"", nullptr},
+      {"\"V\"=\\\n-", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const RegistryData data = RegistryData::Parse(key + c.lines);
+    const RegistryValue* value = data.Find(kKey, u"V");
+    if (c.read) {
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(value->text, c.read);
+    } else {
+      EXPECT_EQ(value, nullptr);
+    }
+    const std::string written = data.Serialize();
+    EXPECT_EQ(RegistryData::Parse(written).Serialize(), written);
+  }
+}
+
 TEST(RegistryDataTest, KeysAreLiteralPathsComparedWithoutCase) {
   RegistryData data;
   ASSERT_TRUE(data.Set(u"HKEY_CURRENT_USER\\Software\\A\\B", u"v", RegistryValue::String(u"1")));
