@@ -84,6 +84,10 @@ class Engine {
   void RunProcedureBody(const xxCmdData& procedure);
   // Nesting of procedure calls and run-time statements; a runaway recursion becomes an error, not a crash.
   static constexpr int kMaxCallDepth = 1000;
+  // Nesting within one procedure's expressions (brackets, calls, joins). Each level keeps its own part of the
+  // phrase, so a very long line also stops once the parts its inner levels keep add up to kMostNestedText.
+  static constexpr int kMaxExpressionNesting = 1000;
+  static constexpr size_t kMostNestedText = size_t{1} << 24;
   int RunEventProcedure(const Text& name);
 
   // Phrases and functions.
@@ -197,7 +201,7 @@ class Engine {
   double PlanNumber(const PhrasePlan& plan);
   double ArithmeticValue(const PhrasePlan& plan);  // a kArithmetic plan's number
   // Whether evaluating the plan only reads texts and variables (runs no function, procedure or property).
-  bool IsPlainRead(const PhrasePlan& plan);
+  bool IsPlainRead(const PhrasePlan& plan, int depth = 0);
   bool AppendInPlace(const Statement& statement, const PhrasePlan& plan);
   void ExecuteAssignment(Statement& statement);
   // Stores a number without making its text in a new buffer; false when `target` is not a plain variable name.
@@ -214,6 +218,11 @@ class Engine {
   EngineOptions options_;
   bool endedAtError_ = false;
   int callDepth_ = 0;
+  struct ExpressionNesting {
+    int depth = 0;
+    size_t textHeld = 0;  // the phrase lengths of the levels inside the outermost
+  };
+  ExpressionNesting expressionNesting_;  // counted per procedure call: a call's body starts again from none
   bool inErrorProcedure_ = false;  // an error inside the error procedure is shown, not handed to it again
   Text failureInProgress_;         // what "%d" says in a message; set through FailureScope
   friend class FailureScope;

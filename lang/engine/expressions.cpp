@@ -19,6 +19,24 @@ namespace rvk::engine {
 
 namespace {
 
+// One level of nesting and the part of the phrase it keeps, for as long as it lasts.
+struct NestingLevel {
+  NestingLevel(int& depth, size_t& textHeld, size_t length)
+      : depth(depth), textHeld(textHeld), held(depth > 0 ? length : 0) {
+    ++depth;
+    textHeld += held;
+  }
+  ~NestingLevel() {
+    --depth;
+    textHeld -= held;
+  }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+  int& depth;
+  size_t& textHeld;
+  size_t held;
+};
+
 // A runaway program (a phrase nested without end, a text doubled without end) is reported once and stopped.
 Text StopRunaway(Engine& engine, const Text& message, int number, const Text& word) {
   if (!engine.StopRequested) {
@@ -93,7 +111,11 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   }
   if (plan.kind == PhrasePlan::kEmpty) return {};
   const TextView phrase = plan.text;
-  if (platform::StackNearlyFull()) return StopRunaway(*this, u"式の入れ子が深すぎます。\\n%1", 0, plan.text);
+  const NestingLevel nested(expressionNesting_.depth, expressionNesting_.textHeld, plan.text.size());
+  if (expressionNesting_.depth > kMaxExpressionNesting || expressionNesting_.textHeld > kMostNestedText ||
+      platform::StackNearlyFull()) {
+    return StopRunaway(*this, u"式の入れ子が深すぎます。\\n%1", 0, plan.text);
+  }
 
   switch (plan.kind) {
     case PhrasePlan::kJoin: {
@@ -172,10 +194,10 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   return plan.text;
 }
 
-bool Engine::IsPlainRead(const PhrasePlan& plan) {
-  // A long chain of joins recurses once per "＆": past the stack's room the ordinary evaluation takes over and
-  // reports the nesting.
-  if (platform::StackNearlyFull()) return false;
+bool Engine::IsPlainRead(const PhrasePlan& plan, int depth) {
+  // A long chain of joins recurses once per "＆": past the nesting limit or the stack's room the ordinary
+  // evaluation takes over and reports the nesting.
+  if (expressionNesting_.depth + depth >= kMaxExpressionNesting || platform::StackNearlyFull()) return false;
   switch (plan.kind) {
     case PhrasePlan::kLiteral:
     case PhrasePlan::kEmpty:
@@ -185,8 +207,8 @@ bool Engine::IsPlainRead(const PhrasePlan& plan) {
     case PhrasePlan::kJoin: {
       PhrasePlan leftScratch, rightScratch;
       const TextView phrase = plan.text;
-      return IsPlainRead(plans_.Get(phrase.substr(0, plan.at), leftScratch)) &&
-             IsPlainRead(plans_.Get(phrase.substr(plan.at + 1), rightScratch));
+      return IsPlainRead(plans_.Get(phrase.substr(0, plan.at), leftScratch), depth + 1) &&
+             IsPlainRead(plans_.Get(phrase.substr(plan.at + 1), rightScratch), depth + 1);
     }
     default:
       return false;

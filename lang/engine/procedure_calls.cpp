@@ -145,16 +145,20 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
   Locals = parameters.empty() ? nullptr : &locals;
   LocalHome = &locals;
   Answer.clear();
+  const ExpressionNesting callerNesting = expressionNesting_;
+  expressionNesting_ = {};
   ++callDepth_;
   try {
     RunProcedureBody(*procedure);
   } catch (...) {
     --callDepth_;
+    expressionNesting_ = callerNesting;
     Locals = callerLocals;
     LocalHome = callerHome;
     throw;
   }
   --callDepth_;
+  expressionNesting_ = callerNesting;
   Locals = callerLocals;
   LocalHome = callerHome;
 

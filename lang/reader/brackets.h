@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "lang/text/text.h"
 
@@ -22,6 +23,8 @@ inline constexpr BracketPairs kQuotePairs{u"「", u"」"};                 // co
 
 // `index` is 0-based (the language's position index + 1).
 bool IsInsideBrackets(TextView text, size_t index, const BracketPairs& pairs);
+// IsInsideBrackets for every position of `text` at once, in one pass per pair.
+std::vector<bool> InsideBracketsMap(TextView text, const BracketPairs& pairs);
 
 // First / last occurrence of `needle` that is not inside the pairs, searching on past occurrences that are.
 // Returns TextView::npos when there is none.

@@ -120,10 +120,11 @@ void ClassifyCommand(Statement& statement) {
 
 Text CheckParentheses(TextView line) {
   long opening = 0, closing = 0;
+  const std::vector<bool> quoted = InsideBracketsMap(line, kQuotePairs);
   for (size_t i = 0; i < line.size(); ++i) {
     const char16_t c = line[i];
     if (c != u'（' && c != u'(' && c != u'）' && c != u')') continue;
-    if (IsInsideBrackets(line, i, kQuotePairs)) continue;
+    if (quoted[i]) continue;
     (c == u'（' || c == u'(') ? ++opening : ++closing;
   }
   if (opening > closing) return u"）が" + text::FromAscii(std::to_string(opening - closing)) + u"ヶ所不足しています";

@@ -120,6 +120,18 @@ TEST(BracketsTest, UnbalancedPairNeverEnclosesAndNestingCounts) {
   EXPECT_TRUE(IsInsideBrackets(u"「「a」b」", 4, kQuotePairs));
   EXPECT_EQ(FindLastOutside(u"a,「b,c」", u",", kCommentPairs), 1u);
   EXPECT_EQ(FindFirstOutside(u"「,」,", u",", kCommentPairs), 3u);
+  EXPECT_EQ(FindFirstOutside(u"「,」（,）「,」,", u",", kCommentPairs), 9u);
+}
+
+// The map answers as the single test does at every position, mixed pairs, nesting and strays included.
+TEST(BracketsTest, TheMapAgreesWithTheTestEverywhere) {
+  for (const TextView text : {u"「a」（b「c」）", u"（（「）」", u"「「a」b」)(", u"［x］「y", u"", u"「」（）［］"}) {
+    const std::vector<bool> map = InsideBracketsMap(text, kParticlePairs);
+    ASSERT_EQ(map.size(), text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      EXPECT_EQ(map[i], IsInsideBrackets(text, i, kParticlePairs)) << text::ToUtf8(text) << " at " << i;
+    }
+  }
 }
 
 struct ParenthesisCase {

@@ -36,18 +36,22 @@ void* RunJob(void* pointer) {
   return nullptr;
 }
 
-// Runs on a thread with a 1 MiB stack: nesting that only a count limits would overflow it long before the count.
-Outcome RunOnSmallStack(const Text& program) {
+Outcome RunOnStack(const Text& program, size_t stackBytes) {
   Job job{&program, {}};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 1024 * 1024);
+  pthread_attr_setstacksize(&attributes, stackBytes);
   pthread_t thread;
   EXPECT_EQ(pthread_create(&thread, &attributes, RunJob, &job), 0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
   return job.outcome;
 }
+
+// A 1 MiB stack: nesting that only a count limits would overflow it long before the count.
+Outcome RunOnSmallStack(const Text& program) { return RunOnStack(program, 1024 * 1024); }
+// A 512 MiB stack: the stack's room is never what stops the run, so the counted limits decide.
+Outcome RunOnLargeStack(const Text& program) { return RunOnStack(program, size_t{512} << 20); }
 
 Text Repeated(TextView piece, int times) {
   Text out;
@@ -61,6 +65,30 @@ TEST(RunawayTest, PhrasesNestedThousandsDeepStopTheRun) {
         RunOnSmallStack(u"Ｘは、" + Repeated(open, 3000) + u"1" + Repeated(u"）", 3000) + u"\r\n「後」と表示");
     EXPECT_NE(outcome.err.find("式の入れ子が深すぎます。"), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
+  }
+}
+
+// Nesting stops at a count, and earlier when the parts of a very long line its levels keep grow too large; what
+// stays within both runs.
+TEST(RunawayTest, PhraseNestingStopsAtItsCountOrAtTheTextItsLevelsKeep) {
+  const auto nested = [](int depth, int quotedLength) {
+    return u"Ｘは、" + Repeated(u"（", depth) + u"「" + Repeated(u"a", quotedLength) + u"」" +
+           Repeated(u"）", depth) + u"\r\n「完了」と表示";
+  };
+  const struct {
+    int depth, quotedLength;
+    bool stops;
+  } cases[] = {{1000, 10, false}, {1001, 10, true}, {400, 1000, false}, {400, 50000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " deep around " << c.quotedLength << " characters");
+    const Outcome outcome = RunOnLargeStack(nested(c.depth, c.quotedLength));
+    if (c.stops) {
+      EXPECT_NE(outcome.err.find("式の入れ子が深すぎます。"), std::string::npos) << outcome.err.substr(0, 200);
+      EXPECT_EQ(outcome.out, "");
+    } else {
+      EXPECT_EQ(outcome.err.substr(0, 200), "");
+      EXPECT_EQ(outcome.out, "完了\n");
+    }
   }
 }
 
