@@ -67,10 +67,14 @@ bool HasUnpairedSurrogate(TextView text) {
 // Key paths and value names are written as they are, so they cannot carry what only hex data can.
 bool StorableName(TextView name) { return !HasControlCharacter(name) && !HasUnpairedSurrogate(name); }
 
-TextView TrimBlanks(TextView text) {
-  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+TextView TrimTrailingBlanks(TextView text) {
   while (!text.empty() && (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r')) text.remove_suffix(1);
   return text;
+}
+
+TextView TrimBlanks(TextView text) {
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+  return TrimTrailingBlanks(text);
 }
 
 // A quoted text starting at text[0] == '"', with \\ and \" escaped. `end` is set past the closing quote.
@@ -318,7 +322,7 @@ RegistryData RegistryData::Parse(std::string_view bytes) {
       // data ends with neither a backslash nor a blank, so it is written back the way it was read.
       Text data(rest);
       for (;;) {
-        data.resize(TrimBlanks(data).size());  // the front is trimmed already
+        data.resize(TrimTrailingBlanks(data).size());
         if (data.empty() || data.back() != u'\\') break;
         data.pop_back();
         if (i + 1 < lines.size()) data += TrimBlanks(lines[++i]);
