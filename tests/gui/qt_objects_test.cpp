@@ -7,50 +7,12 @@
 #include <QTest>
 #include <QWidget>
 
-#include <sstream>
-
-#include "gui/core/object_system.h"
-#include "gui/gui_module.h"
-#include "gui/qt/qt_controls.h"
-#include "lang/engine/console_dialogs.h"
-#include "lang/engine/engine.h"
-
-extern "C" rvk::gui::GuiModule* rvk_gui_module_open();
+#include "tests/gui/program_run.h"
 
 namespace rvk::gui {
 namespace {
 
-class DirectSource final : public BackendSource {
- public:
-  ControlBackend* Backend() override { return &backend; }
-  Text FailureReason() override { return {}; }
-  QtControlBackend backend;
-};
-
-struct ProgramRun {
-  ProgramRun() : dialogs(in, out, err), engine(dialogs, pump, engine::EngineOptions{.gui = &source}) {
-    EXPECT_NE(rvk_gui_module_open(), nullptr);  // the one QApplication of the test run
-  }
-  // Lines end in CR LF inside the runtime.
-  void Program(TextView text) {
-    Text program;
-    for (char16_t c : text) {
-      if (c == u'\n') program += u'\r';
-      program += c;
-    }
-    engine.Run(program, u"test.rvk", false);
-  }
-  QWidget* Widget(const char16_t* name) {
-    const GuiObject* object = engine.Objects().Peek(name);
-    return object != nullptr ? qobject_cast<QWidget*>(source.backend.ObjectOf(object->handle)) : nullptr;
-  }
-  std::istringstream in;
-  std::ostringstream out, err;
-  engine::ConsoleDialogs dialogs;
-  engine::HeadlessEventPump pump;
-  DirectSource source;
-  engine::Engine engine;
-};
+using testing::ProgramRun;
 
 TEST(QtObjects, ButtonsAreMadeWhereTheLanguagePutsThem) {
   ProgramRun run;
