@@ -85,11 +85,14 @@ void FindDialog::ReplaceSelection(const QString& with) {
   }
 }
 
+bool FindDialog::CloseIfTargetGone() {
+  if (!target_.isNull()) return false;
+  close();  // the text box went away
+  return true;
+}
+
 void FindDialog::FindNext() {
-  if (target_.isNull()) {
-    close();  // the text box went away
-    return;
-  }
+  if (CloseIfTargetGone()) return;
   const QString what = find_->text();
   if (what.isEmpty()) return;
   int start = 0, end = 0;
@@ -105,10 +108,7 @@ void FindDialog::FindNext() {
 }
 
 void FindDialog::Replace() {
-  if (target_.isNull()) {
-    close();  // the text box went away
-    return;
-  }
+  if (CloseIfTargetGone()) return;
   int start = 0, end = 0;
   Selection(start, end);
   if (start != end) ReplaceSelection(replace_->text());
@@ -116,10 +116,7 @@ void FindDialog::Replace() {
 }
 
 void FindDialog::ReplaceAll() {
-  if (target_.isNull()) {
-    close();  // the text box went away
-    return;
-  }
+  if (CloseIfTargetGone()) return;
   const QString what = find_->text();
   if (what.isEmpty()) return;
   int start = 0, end = 0;

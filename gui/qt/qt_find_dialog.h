@@ -26,6 +26,7 @@ class FindDialog final : public QDialog {
 
  private:
   QString Text() const;
+  bool CloseIfTargetGone();
   void Selection(int& start, int& end) const;
   void Select(int start, int end);
   void ReplaceSelection(const QString& with);
