@@ -525,7 +525,10 @@ bool ObjectSystem::ShowWindow(TextView written, TextView how, TextView where) {
     if (window == nullptr) return true;
   }
   currentWindow_ = lastObject_ = window->id;
-  if (Trim(where) == u"常に手前") backend_->SetStaysOnTop(window->handle, true);
+  if (Trim(where) == u"常に手前") {
+    backend_->SetStaysOnTop(window->handle, true);
+    window->prop[u"最前面"] = u"1";
+  }
   const Text mode = Trim(how);
   const bool modal = mode == u"モーダル" || mode == u"ダイアログ";
   if (modal) backend_->SetModal(window->handle, true);
