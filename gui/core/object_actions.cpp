@@ -97,6 +97,13 @@ void ObjectSystem::CopyToClipboard(const Text& text) {
   if (ControlBackend* backend = EnsureBackend(u"クリップボードを使う")) backend->SetClipboardText(text);
 }
 
+bool ObjectSystem::ShowsPicture(TextView name) {
+  if (!HasObjects()) return false;
+  const GuiObject* object = Lookup(Trim(name));
+  return object != nullptr && (object->kind == ObjectKind::kWindow || object->kind == ObjectKind::kPicture ||
+                               object->kind == ObjectKind::kImage);
+}
+
 bool ObjectSystem::IsTextBoxNamed(TextView name) {
   const GuiObject* object = Lookup(name);
   return object != nullptr && (object->kind == ObjectKind::kText || object->kind == ObjectKind::kMultiLineText);

@@ -181,7 +181,7 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   Text result = CallFunction(name, argument, notFound);
   if (!notFound) return result;
   // An object property (ボタン1の内容).
-  if ((objects_ || gui::ObjectSystem::NamesMainWindow(name)) && Objects().TryGetProperty(name, argument, result)) {
+  if ((objects_ || gui::ObjectSystem::NamesReservedObject(name)) && Objects().TryGetProperty(name, argument, result)) {
     return result;
   }
   // A user procedure used as a function answers with its result register.

@@ -35,7 +35,7 @@ void Engine::ExecuteStatement(Statement& statement) {
         ExecuteAssignment(statement);
         break;
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
-        if ((objects_ || gui::ObjectSystem::NamesMainWindow(statement.Verb)) &&
+        if ((objects_ || gui::ObjectSystem::NamesReservedObject(statement.Verb)) &&
             Objects().TrySetProperty(statement.Verb, statement.Operand)) {
           break;
         }

@@ -1,5 +1,6 @@
 // 保存 and 追加保存: values written to files, always through the one file-writing layer, so a file is replaced
 // whole or not at all.
+#include "gui/core/object_system.h"
 #include "lang/engine/binding.h"
 #include "lang/engine/numbers.h"
 #include "lang/engine/safety.h"
@@ -128,6 +129,12 @@ void Save(Statement& statement, ProgramContext& context) {
   Text optionPhrase = u"で";
   BindParticles(statement, {&optionPhrase});
   if (!engine.ConfirmProtected(kFileGroup)) return;
+  // The picture of a window, picture box or image: saving pictures is not built yet, and the object's name is no
+  // value to write in its place.
+  if (engine.ObjectsIfAny() != nullptr && engine.ObjectsIfAny()->ShowsPicture(statement.Operand)) {
+    engine.ReportNotAvailable(u"保存（" + Text(reader::TrimSpaces(statement.Operand)) + u"の絵）");
+    return;
+  }
   Text value = engine.EvaluatePhrase(statement.Operand);
   const Text file = engine.EvaluatePhrase(statement.Target);
   const Text option = optionPhrase.empty() ? Text() : encodings::OptionWord(engine.EvaluatePhrase(optionPhrase));
