@@ -88,6 +88,13 @@ class Engine {
   // phrase, so a very long line also stops once the parts its inner levels keep add up to kMostNestedText.
   static constexpr int kMaxExpressionNesting = 1000;
   static constexpr size_t kMostNestedText = size_t{1} << 24;
+  // Statements run inside a statement at run time (a part of a compound line, a one-line もし's branch, an inline
+  // loop's body, a text run as program lines) share the count of procedure calls; the texts their levels keep add
+  // up to at most kMostNestedStatementText, so a very long line nested deep stops early instead of keeping a copy
+  // of itself at every level. False, after reporting it, when a level may not start (StatementLevel below).
+  static constexpr size_t kMostNestedStatementText = size_t{1} << 22;
+  bool EnterStatementLevel(TextView what, size_t held);
+  void LeaveStatementLevel(size_t held);
   int RunEventProcedure(const Text& name);
 
   // Phrases and functions.
@@ -192,6 +199,7 @@ class Engine {
   void ResetInterpreter();
   void ExecuteCommand(Statement& statement);
   void ExecuteCompound(Statement& statement);
+  void RunCompoundLine(TextView line);
   int ShowError(Text message, int icon, const Text& word, const Text& extra, int line, int number);
   int ShowErrorBox(const Text& message, int style);
   void RunErrorProcedure();
@@ -218,6 +226,7 @@ class Engine {
   EngineOptions options_;
   bool endedAtError_ = false;
   int callDepth_ = 0;
+  size_t statementTextHeld_ = 0;  // the texts the statement levels now running keep
   struct ExpressionNesting {
     int depth = 0;
     size_t textHeld = 0;  // the phrase lengths of the levels inside the outermost
@@ -231,6 +240,24 @@ class Engine {
   std::mt19937 random_;
   std::shared_ptr<gui::ObjectSystem> objects_;  // shared_ptr: the type stays incomplete here
   static inline volatile std::sig_atomic_t signalledStop_ = 0;
+};
+
+// One level of statements run inside a statement, for as long as it lasts (Engine::EnterStatementLevel).
+class StatementLevel {
+ public:
+  StatementLevel(Engine& engine, TextView what, size_t held)
+      : engine_(engine), held_(held), entered_(engine.EnterStatementLevel(what, held)) {}
+  ~StatementLevel() {
+    if (entered_) engine_.LeaveStatementLevel(held_);
+  }
+  StatementLevel(const StatementLevel&) = delete;
+  StatementLevel& operator=(const StatementLevel&) = delete;
+  bool Entered() const { return entered_; }
+
+ private:
+  Engine& engine_;
+  size_t held_;
+  bool entered_;
 };
 
 // A handler that caught a failure and reports it: while the scope lives, "%d" in a message is the failure's
