@@ -11,6 +11,7 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
 #include "lang/text/utf.h"
+#include "platform/heap.h"
 #include "platform/power.h"
 #include "platform/stack_room.h"
 #include "runtime/command_line.h"
@@ -56,6 +57,7 @@ std::optional<Text> AskForProgramFile(engine::Dialogs& dialogs) {
 
 int main(int argc, char** argv) {
   platform::WidenMainStack();
+  platform::KeepFreedBlocks();
   std::ios::sync_with_stdio(false);
   const runtime::CommandLine line = runtime::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {

@@ -135,6 +135,10 @@ class Engine {
   // Variables as statements see them: the running procedure's parameters first, then the globals.
   const Text* FindVariable(TextView name) const;
   const VariableEntry* FindVariableEntry(TextView name) const;
+  // The value of the variable a phrase reads whole (the phrase is nothing but the name of an existing variable),
+  // for functions that can use its index instead of a copy of its text; null for any other phrase. Valid until
+  // the next store or evaluation.
+  const Value* PlainVariable(TextView phrase);
   // Stores into a variable, or into one element of it when `target` carries an index in （ ） or ( ):
   // 名前（2）, 表（1,3）, 辞書（「鍵」） (variable_access.cpp).
   // `number`, when known, is ToNumber(value), kept beside the value for arithmetic.
