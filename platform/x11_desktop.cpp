@@ -245,8 +245,9 @@ class XlibDesktop final : public X11Desktop {
     const Atom utf8 = x_.InternAtom(display_, "UTF8_STRING", False);
     const std::string name = StringProperty(window, x_.InternAtom(display_, "_NET_WM_NAME", False), utf8);
     if (!name.empty()) return text::FromUtf8(name);
-    // WM_NAME is Latin-1 (or compound text, whose ASCII part reads the same).
+    // WM_NAME is Latin-1 by the book, but many programs put UTF-8 there.
     const std::string legacy = StringProperty(window, XA_WM_NAME, AnyPropertyType);
+    if (text::IsValidUtf8(legacy)) return text::FromUtf8(legacy);
     Text title;
     for (unsigned char c : legacy) title += static_cast<char16_t>(c);
     return title;
