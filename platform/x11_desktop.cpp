@@ -88,10 +88,7 @@ class XlibDesktop final : public X11Desktop {
     root_ = DefaultRootWindow(display_);
     x_.DisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
   }
-  ~XlibDesktop() override {
-    RestoreSpareKey();
-    x_.CloseDisplay(display_);
-  }
+  ~XlibDesktop() override { x_.CloseDisplay(display_); }
 
   void ScreenSize(int& width, int& height) override {
     width = DisplayWidth(display_, DefaultScreen(display_));
@@ -291,41 +288,55 @@ class XlibDesktop final : public X11Desktop {
     return shifted;
   }
 
-  // A key code no key uses, given the keysym for as long as it is needed (as key-typing tools do for characters
-  // the keyboard layout lacks); given back when the desktop closes.
+  // Key codes no key uses, each given a keysym the keyboard lacks for as long as possible (as key-typing tools do
+  // for such characters). The receiving program reads a key event with the mapping it holds when it gets to the
+  // event, so a mapping is neither taken back at the end nor replaced while a recent one may still be read: the
+  // least recently used code is given a new keysym only after the others are used, and after a pause.
   KeyCode SpareKeyFor(unsigned long keysym) {
-    if (spare_ == 0) {
-      for (int code = maxKeycode_; code >= minKeycode_ && spare_ == 0; --code) {
+    if (!sparesFound_) {
+      sparesFound_ = true;
+      for (int code = maxKeycode_; code >= minKeycode_; --code) {
         int perCode = 0;
         KeySym* symbols = x_.GetKeyboardMapping(display_, static_cast<KeyCode>(code), 1, &perCode);
         bool empty = true;
         for (int i = 0; symbols && i < perCode; ++i) empty = empty && symbols[i] == NoSymbol;
         if (symbols) x_.Free(symbols);
-        if (empty) spare_ = static_cast<KeyCode>(code);
+        if (empty) spares_.push_back({static_cast<KeyCode>(code), NoSymbol, 0});
       }
-      if (spare_ == 0) return 0;
     }
+    if (spares_.empty()) return 0;
+    ++useCount_;
+    Spare* chosen = &spares_.front();
+    for (Spare& spare : spares_) {
+      if (spare.keysym == keysym) {
+        spare.lastUse = useCount_;
+        return spare.code;
+      }
+      if (spare.lastUse < chosen->lastUse) chosen = &spare;
+    }
+    if (chosen->keysym != NoSymbol) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     KeySym symbols[2] = {keysym, keysym};
-    x_.ChangeKeyboardMapping(display_, spare_, 2, symbols, 1);
+    x_.ChangeKeyboardMapping(display_, chosen->code, 2, symbols, 1);
     x_.Sync(display_, False);
-    spareUsed_ = true;
-    return spare_;
+    chosen->keysym = keysym;
+    chosen->lastUse = useCount_;
+    return chosen->code;
   }
 
-  void RestoreSpareKey() {
-    if (!spareUsed_) return;
-    KeySym none[2] = {NoSymbol, NoSymbol};
-    x_.ChangeKeyboardMapping(display_, spare_, 2, none, 1);
-    x_.Sync(display_, False);
-  }
+  struct Spare {
+    KeyCode code;
+    unsigned long keysym;
+    uint64_t lastUse;
+  };
 
   XlibApi x_;
   Display* display_;
   Window root_ = 0;
   int minKeycode_ = 8;
   int maxKeycode_ = 255;
-  KeyCode spare_ = 0;
-  bool spareUsed_ = false;
+  std::vector<Spare> spares_;
+  bool sparesFound_ = false;
+  uint64_t useCount_ = 0;
 };
 
 }  // namespace

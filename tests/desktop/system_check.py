@@ -130,7 +130,10 @@ def check(rvkrun):
             if expected not in err:
                 raise CheckFailed(f"missing report {expected!r} in:\n{err}")
         wanted = ["a", "b", "Shift_L", "C", "Return", "a", "b", "U3042", "Return"]
-        until(deadline, "the key events", lambda: True if key_presses(open(log_path).read()) == wanted else None)
+        try:
+            until(deadline, "the key events", lambda: True if key_presses(open(log_path).read()) == wanted else None)
+        except CheckFailed:
+            raise CheckFailed(f"keys received {key_presses(open(log_path).read())}, wanted {wanted}") from None
 
         keys = XTest(desktop.env["DISPLAY"])
         try:
