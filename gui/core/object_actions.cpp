@@ -97,6 +97,11 @@ void ObjectSystem::CopyToClipboard(const Text& text) {
   if (ControlBackend* backend = EnsureBackend(u"クリップボードを使う")) backend->SetClipboardText(text);
 }
 
+Text ObjectSystem::PasteFromClipboard() {
+  ControlBackend* backend = EnsureBackend(u"クリップボードを使う");
+  return backend ? backend->ClipboardText() : Text();
+}
+
 bool ObjectSystem::IsTextBoxNamed(TextView name) {
   const GuiObject* object = Lookup(name);
   return object != nullptr && (object->kind == ObjectKind::kText || object->kind == ObjectKind::kMultiLineText);

@@ -85,6 +85,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   bool ScreenCursor(int& x, int& y);              // 画面のマウスの横 and 縦; false without a display
   void UndoIn(TextView name);                     // 元に戻す
   void CopyToClipboard(const Text& text);         // コピー without a destination
+  Text PasteFromClipboard();                       // 貼り付け: the clipboard's text
   // 検索 on an object: a list box selects the first item that begins with `what`; false when `name` names
   // nothing this can search (the caller reports 105).
   bool SearchIn(TextView name, const Text& what);

@@ -189,6 +189,7 @@ class Engine {
   Text CommandLine;  // what コマンドライン returns
   Text Title = u"Ruvaki";
   Text ProgressProcedure;  // 処理状況: the procedure that progress is reported to; empty when reporting is off
+  Text SettingsFile;       // 設定ファイル: the settings file 設定 and 削除 use; empty until a program sets it
 
   ProgramContext Context;
   ProcedureTable Procedures;

@@ -4,6 +4,7 @@
 #include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
 #include "lang/tables/tables.h"
+#include "library/registry/registry_commands.h"
 #include "library/settings/progress.h"
 #include "library/settings/work_folder.h"
 #include "library/variables/variable_commands.h"
@@ -31,7 +32,7 @@ std::span<const SettingRow> SettingTable() {
     {u"JPEGプログレッシブ", u"", 0, nullptr},
     {u"JPEG圧縮率", u"", 0, nullptr},
     {u"起動時設定", u"", 0, run_info::CommandLineSetting},
-    {u"設定ファイル", u"", 0, nullptr},
+    {u"設定ファイル", u"", 0, library::registry::SettingsFileSetting},
     {u"ここだけの変数", u"", 0, library::variables::LocalVariables},
   };
   return kRows;
