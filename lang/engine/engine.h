@@ -20,6 +20,7 @@
 #include "lang/engine/dialogs.h"
 #include "lang/engine/errors.h"
 #include "lang/engine/event_pump.h"
+#include "lang/engine/media_hooks.h"
 #include "lang/engine/phrase_plan.h"
 #include "lang/engine/procedures.h"
 #include "lang/engine/program.h"
@@ -169,6 +170,9 @@ class Engine {
   // make it, for the paths that only ask whether a name is an object.
   gui::ObjectSystem& Objects();
   gui::ObjectSystem* ObjectsIfAny() const { return objects_.get(); }
+  // The media layer of this process (lang/engine/media_hooks.h); null until a media command installs it.
+  MediaHooks* MediaIfAny() const { return media_.get(); }
+  void InstallMedia(std::unique_ptr<MediaHooks> media) { media_ = std::move(media); }
   // Exit status of the process for the run that ended: 0 normal, 1 ended at an error.
   int ExitStatus() const { return endedAtError_ ? 1 : 0; }
 
@@ -244,6 +248,7 @@ class Engine {
   std::bitset<10> protectionGroups_;  // the groups the protection setting switched on
   std::mt19937 random_;
   std::shared_ptr<gui::ObjectSystem> objects_;  // shared_ptr: the type stays incomplete here
+  std::unique_ptr<MediaHooks> media_;
   static inline volatile std::sig_atomic_t signalledStop_ = 0;
 };
 

@@ -174,7 +174,8 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   // A registered function or a constant word.
   Text result = CallFunction(name, argument, notFound);
   if (!notFound) return result;
-  // An object property (ボタン1の内容).
+  // An object property (ボタン1の内容), or one of the media objects or the printer.
+  if (argument.empty() && TryGetSpecialProperty(*this, name, result)) return result;
   if ((objects_ || gui::ObjectSystem::NamesMainWindow(name)) && Objects().TryGetProperty(name, argument, result)) {
     return result;
   }

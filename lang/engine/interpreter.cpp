@@ -27,6 +27,7 @@ void Engine::RunStatements(ProgramUnit& unit) {
 
 void Engine::ExecuteStatement(Statement& statement) {
   if (statement.Text.empty()) return;
+  if (media_) media_->RepeatCheck();
   try {
     switch (statement.Kind) {
       case StatementKind::CommandStmt:
@@ -36,6 +37,7 @@ void Engine::ExecuteStatement(Statement& statement) {
         ExecuteAssignment(statement);
         break;
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
+        if (TrySetSpecialProperty(*this, statement.Verb, statement.Operand)) break;
         if ((objects_ || gui::ObjectSystem::NamesMainWindow(statement.Verb)) &&
             Objects().TrySetProperty(statement.Verb, statement.Operand)) {
           break;

@@ -15,6 +15,9 @@
 #include "library/strings/string_functions.h"
 #include "library/lists/list_functions.h"
 #include "library/variables/variable_commands.h"
+#include "media/music/music_commands.h"
+#include "media/playback/playback_commands.h"
+#include "media/printing/print_commands.h"
 
 namespace rvk::tables {
 
@@ -49,7 +52,7 @@ std::span<const CommandRow> CommandTable() {
     {u"閉じる,閉じ", u"", 0, gui::CloseCommand},
     {u"入力", u"", 0, library::system::SendKeys},
     {u"入力２", u"", 0, library::system::SendKeyCodes},
-    {u"印刷", u"", 0, nullptr},
+    {u"印刷", u"", 0, media::Print},
     {u"アクティブ", u"", 0, gui::ActivateCommand},
     {u"消せ,消す,消し", u"", 0, gui::RemoveCommand},
     {u"計算", u"", 0, library::variables::Calculate},
@@ -117,12 +120,12 @@ std::span<const CommandRow> CommandTable() {
     {u"ダウンロード", u"", 0, nullptr},
     {u"アップロード", u"", 0, nullptr},
     {u"バックアップ", u"", 0, library::files::Backup},
-    {u"リピート再生", u"", 0, nullptr},
-    {u"再生", u"", 0, nullptr},
-    {u"一時停止", u"", 0, nullptr},
-    {u"再開", u"", 0, nullptr},
-    {u"停止", u"", 0, nullptr},
-    {u"演奏", u"", 0, nullptr},
+    {u"リピート再生", u"", 0, media::PlayRepeatedly},
+    {u"再生", u"", 0, media::Play},
+    {u"一時停止", u"", 0, media::Pause},
+    {u"再開", u"", 0, media::Resume},
+    {u"停止", u"", 0, media::Stop},
+    {u"演奏", u"", 0, media::PlayMusic},
     {u"透過処理", u"", 0, nullptr},
     {u"クリア", u"", 0, nullptr},
     {u"フェードイン", u"", 0, nullptr},
@@ -170,7 +173,7 @@ std::span<const CommandRow> CommandTable() {
     {u"ついか", u"", 0, gui::AddCommand},
     {u"とじる,とじ", u"", 0, gui::CloseCommand},
     {u"にゅうりょく", u"", 0, library::system::SendKeys},
-    {u"いんさつ", u"", 0, nullptr},
+    {u"いんさつ", u"", 0, media::Print},
     {u"けせ", u"", 0, gui::RemoveCommand},
     {u"けいさん", u"", 0, library::variables::Calculate},
     {u"たせ", u"", 0, library::variables::Add},
@@ -216,11 +219,11 @@ std::span<const CommandRow> CommandTable() {
     {u"へんこう", u"", 0, library::files::Rename},
     {u"あっしゅく", u"", 0, nullptr},
     {u"かいとう", u"", 0, nullptr},
-    {u"さいせい", u"", 0, nullptr},
-    {u"リピートさいせい", u"", 0, nullptr},
-    {u"いちじていし", u"", 0, nullptr},
-    {u"ていし", u"", 0, nullptr},
-    {u"えんそう", u"", 0, nullptr},
+    {u"さいせい", u"", 0, media::Play},
+    {u"リピートさいせい", u"", 0, media::PlayRepeatedly},
+    {u"いちじていし", u"", 0, media::Pause},
+    {u"ていし", u"", 0, media::Stop},
+    {u"えんそう", u"", 0, media::PlayMusic},
   };
   return kRows;
 }
