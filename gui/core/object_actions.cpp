@@ -104,6 +104,11 @@ bool ObjectSystem::ShowsPicture(TextView name) {
                                object->kind == ObjectKind::kImage);
 }
 
+Text ObjectSystem::PasteFromClipboard() {
+  ControlBackend* backend = EnsureBackend(u"クリップボードを使う");
+  return backend ? backend->ClipboardText() : Text();
+}
+
 bool ObjectSystem::IsTextBoxNamed(TextView name) {
   const GuiObject* object = Lookup(name);
   return object != nullptr && (object->kind == ObjectKind::kText || object->kind == ObjectKind::kMultiLineText);

@@ -53,7 +53,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
   // Reserved object names (special_objects.cpp): the main window (ウィンドウ０), which exists from the start of a
-  // run, disk drives (ドライブＣ), and the objects of areas not built yet (プリンタ, 選択ウィンドウ, メディア …).
+  // run, disk drives (ドライブＣ), and the objects of areas not built yet (選択ウィンドウ, メニュー, 呼び出し元).
   static bool IsReservedObjectName(TextView name);
   // Whether a property path's object part is a reserved name: its property is asked even before any object exists.
   static bool NamesReservedObject(TextView path);
@@ -90,6 +90,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   bool ScreenCursor(int& x, int& y);              // 画面のマウスの横 and 縦; false without a display
   void UndoIn(TextView name);                     // 元に戻す
   void CopyToClipboard(const Text& text);         // コピー without a destination
+  Text PasteFromClipboard();                       // 貼り付け: the clipboard's text
   // 検索 on an object: a list box selects the first item that begins with `what`; false when `name` names
   // nothing this can search (the caller reports 105).
   bool SearchIn(TextView name, const Text& what);

@@ -1,6 +1,6 @@
 // Reserved objects that are no window or control: disk drives (ドライブＣ), whose properties work, and the objects
-// of areas this build does not make yet (the printer, the common dialog object, media, menus, the caller), whose
-// properties say so instead of being read as variables.
+// of areas this build does not make yet (the common dialog object, menus, the caller), whose properties say so
+// instead of being read as variables. The media objects and the printer are media/'s (media_hooks.h).
 #include <algorithm>
 
 #include "gui/core/object_system.h"
@@ -14,10 +14,8 @@ namespace rvk::gui {
 namespace {
 
 constexpr TextView kDriveWord = u"ドライブ";
-constexpr TextView kPrinterWord = u"プリンタ";
-// The common dialog object and the pseudo-objects of media, menus and the host.
-constexpr TextView kNotBuiltObjects[] = {u"選択ウィンドウ", u"メディア", u"ＭＩＤＩ", u"MIDI", u"ＣＤ", u"CD",
-                                         u"ＭＰ３", u"MP3", u"ビデオ", u"動画", u"メニュー", u"呼び出し元"};
+// The common dialog object and the pseudo-objects of menus and the host.
+constexpr TextView kNotBuiltObjects[] = {u"選択ウィンドウ", u"メニュー", u"呼び出し元"};
 
 // The letter of ドライブＣ or ドライブc (upper case, half width); 0 for any other name.
 char16_t DriveLetterOf(TextView name) {
@@ -27,15 +25,8 @@ char16_t DriveLetterOf(TextView name) {
   return c >= u'A' && c <= u'Z' ? c : 0;
 }
 
-bool IsPrinterName(TextView name) {
-  if (!name.starts_with(kPrinterWord)) return false;
-  const Text number = library::ToHalfWidth(name.substr(kPrinterWord.size()));
-  return std::all_of(number.begin(), number.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-}
-
 bool IsNotBuiltObject(TextView name) {
-  return IsPrinterName(name) ||
-         std::find(std::begin(kNotBuiltObjects), std::end(kNotBuiltObjects), name) != std::end(kNotBuiltObjects);
+  return std::find(std::begin(kNotBuiltObjects), std::end(kNotBuiltObjects), name) != std::end(kNotBuiltObjects);
 }
 
 }  // namespace
@@ -63,7 +54,7 @@ bool ObjectSystem::ObjectExists(TextView name) {
   // The main window is there whenever windows can be had at all.
   if (IsMainWindowName(trimmed)) return QuietBackend() != nullptr;
   if (HasObjects() && FindObject(trimmed, true) != nullptr) return true;
-  if (IsPrinterName(trimmed) || trimmed == u"選択ウィンドウ") engine_.ReportNotAvailable(trimmed);
+  if (trimmed == u"選択ウィンドウ") engine_.ReportNotAvailable(trimmed);
   return false;
 }
 

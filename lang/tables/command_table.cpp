@@ -6,6 +6,8 @@
 #include "lang/engine/display.h"
 #include "lang/engine/error_commands.h"
 #include "lang/tables/tables.h"
+#include "library/system/system_commands.h"
+#include "library/registry/registry_commands.h"
 #include "library/control/branching.h"
 #include "library/control/control_commands.h"
 #include "library/files/file_commands.h"
@@ -13,6 +15,9 @@
 #include "library/strings/string_functions.h"
 #include "library/lists/list_functions.h"
 #include "library/variables/variable_commands.h"
+#include "media/music/music_commands.h"
+#include "media/playback/playback_commands.h"
+#include "media/printing/print_commands.h"
 
 namespace rvk::tables {
 
@@ -26,8 +31,8 @@ std::span<const CommandRow> CommandTable() {
     {u"表示", u"", 0, display::Display},
     {u"繰り返", u"", 0, library::control::Loop},
     {u"作れ,作", u"", 0, library::files::Make},
-    {u"起動して待", u"", 0, nullptr},
-    {u"起動", u"", 0, nullptr},
+    {u"起動して待", u"", 0, library::system::StartAndWait},
+    {u"起動", u"", 0, library::system::Start},
     {u"待て", u"", 0, library::control::WaitSeconds},
     {u"休憩", u"", 0, library::control::Yield},
     {u"変え", u"", 0, gui::ChangeCommand},
@@ -45,9 +50,9 @@ std::span<const CommandRow> CommandTable() {
     {u"開け,開", u"", 0, library::files::OpenDocument},
     {u"追加", u"", 0, gui::AddCommand},
     {u"閉じる,閉じ", u"", 0, gui::CloseCommand},
-    {u"入力", u"", 0, nullptr},
-    {u"入力２", u"", 0, nullptr},
-    {u"印刷", u"", 0, nullptr},
+    {u"入力", u"", 0, library::system::SendKeys},
+    {u"入力２", u"", 0, library::system::SendKeyCodes},
+    {u"印刷", u"", 0, media::Print},
     {u"アクティブ", u"", 0, gui::ActivateCommand},
     {u"消せ,消す,消し", u"", 0, gui::RemoveCommand},
     {u"計算", u"", 0, library::variables::Calculate},
@@ -55,7 +60,7 @@ std::span<const CommandRow> CommandTable() {
     {u"引け", u"", 0, library::variables::Subtract},
     {u"命令", u"", 0, library::control::SendCommand},
     {u"閉じない", u"", 0, gui::KeepOpenCommand},
-    {u"設定", u"", 0, nullptr},
+    {u"設定", u"", 0, library::registry::SettingCommand},
     {u"日本語処理", u"", 0, library::control::RunText},
     {u"実行", u"", 0, library::control::RunProgram},
     {u"参照", u"", 0, library::control::LoadModule},
@@ -100,11 +105,11 @@ std::span<const CommandRow> CommandTable() {
     {u"挿入", u"", 0, gui::InsertCommand},
     {u"手前,しない", u"", 0, gui::OnTopCommand},
     {u"戻", u"", 0, gui::UndoCommand},
-    {u"再起動", u"", 0, nullptr},
-    {u"ログオフ", u"", 0, nullptr},
-    {u"強制終了", u"", 0, nullptr},
-    {u"スタンバイ", u"", 0, nullptr},
-    {u"関連づけ,関連付け", u"", 0, nullptr},
+    {u"再起動", u"", 0, library::system::Restart},
+    {u"ログオフ", u"", 0, library::system::LogOff},
+    {u"強制終了", u"", 0, library::system::ForcedEnd},
+    {u"スタンバイ", u"", 0, library::system::Standby},
+    {u"関連づけ,関連付け", u"", 0, library::registry::Associate},
     {u"移動", u"", 0, library::files::Move},
     {u"コピー", u"", 0, library::files::Copy},
     {u"削除", u"", 0, library::files::Delete},
@@ -115,12 +120,12 @@ std::span<const CommandRow> CommandTable() {
     {u"ダウンロード", u"", 0, nullptr},
     {u"アップロード", u"", 0, nullptr},
     {u"バックアップ", u"", 0, library::files::Backup},
-    {u"リピート再生", u"", 0, nullptr},
-    {u"再生", u"", 0, nullptr},
-    {u"一時停止", u"", 0, nullptr},
-    {u"再開", u"", 0, nullptr},
-    {u"停止", u"", 0, nullptr},
-    {u"演奏", u"", 0, nullptr},
+    {u"リピート再生", u"", 0, media::PlayRepeatedly},
+    {u"再生", u"", 0, media::Play},
+    {u"一時停止", u"", 0, media::Pause},
+    {u"再開", u"", 0, media::Resume},
+    {u"停止", u"", 0, media::Stop},
+    {u"演奏", u"", 0, media::PlayMusic},
     {u"透過処理", u"", 0, nullptr},
     {u"クリア", u"", 0, nullptr},
     {u"フェードイン", u"", 0, nullptr},
@@ -152,8 +157,8 @@ std::span<const CommandRow> CommandTable() {
     {u"ひょうじ", u"", 0, display::Display},
     {u"くりかえ", u"", 0, library::control::Loop},
     {u"つく", u"", 0, library::files::Make},
-    {u"きどう", u"", 0, nullptr},
-    {u"きどうしてまて", u"", 0, nullptr},
+    {u"きどう", u"", 0, library::system::Start},
+    {u"きどうしてまて", u"", 0, library::system::StartAndWait},
     {u"まて", u"", 0, library::control::WaitSeconds},
     {u"きゅうけい", u"", 0, library::control::Yield},
     {u"かえ", u"", 0, gui::ChangeCommand},
@@ -167,15 +172,15 @@ std::span<const CommandRow> CommandTable() {
     {u"ひらけ,ひら", u"", 0, library::files::OpenDocument},
     {u"ついか", u"", 0, gui::AddCommand},
     {u"とじる,とじ", u"", 0, gui::CloseCommand},
-    {u"にゅうりょく", u"", 0, nullptr},
-    {u"いんさつ", u"", 0, nullptr},
+    {u"にゅうりょく", u"", 0, library::system::SendKeys},
+    {u"いんさつ", u"", 0, media::Print},
     {u"けせ", u"", 0, gui::RemoveCommand},
     {u"けいさん", u"", 0, library::variables::Calculate},
     {u"たせ", u"", 0, library::variables::Add},
     {u"ひけ", u"", 0, library::variables::Subtract},
     {u"めいれい", u"", 0, library::control::SendCommand},
     {u"とじない", u"", 0, gui::KeepOpenCommand},
-    {u"せってい", u"", 0, nullptr},
+    {u"せってい", u"", 0, library::registry::SettingCommand},
     {u"じしょほぞん", u"", 0, library::variables::StoreInDictionary},
     {u"にほんごしょり", u"", 0, library::control::RunText},
     {u"せんげん", u"", 0, nullptr},
@@ -206,19 +211,19 @@ std::span<const CommandRow> CommandTable() {
     {u"いどうかいし", u"", 0, gui::StartMoveCommand},
     {u"そうにゅう", u"", 0, gui::InsertCommand},
     {u"てまえ", u"", 0, gui::OnTopCommand},
-    {u"さいきどう", u"", 0, nullptr},
-    {u"きょうせいしゅうりょう", u"", 0, nullptr},
-    {u"かんれんづけ", u"", 0, nullptr},
+    {u"さいきどう", u"", 0, library::system::Restart},
+    {u"きょうせいしゅうりょう", u"", 0, library::system::ForcedEnd},
+    {u"かんれんづけ", u"", 0, library::registry::Associate},
     {u"いどう", u"", 0, library::files::Move},
     {u"さくじょ", u"", 0, library::files::Delete},
     {u"へんこう", u"", 0, library::files::Rename},
     {u"あっしゅく", u"", 0, nullptr},
     {u"かいとう", u"", 0, nullptr},
-    {u"さいせい", u"", 0, nullptr},
-    {u"リピートさいせい", u"", 0, nullptr},
-    {u"いちじていし", u"", 0, nullptr},
-    {u"ていし", u"", 0, nullptr},
-    {u"えんそう", u"", 0, nullptr},
+    {u"さいせい", u"", 0, media::Play},
+    {u"リピートさいせい", u"", 0, media::PlayRepeatedly},
+    {u"いちじていし", u"", 0, media::Pause},
+    {u"ていし", u"", 0, media::Stop},
+    {u"えんそう", u"", 0, media::PlayMusic},
   };
   return kRows;
 }

@@ -200,7 +200,7 @@ TEST(EvaluateConditionTest, PatternsIgnoreCaseAndABrokenPatternIsReported) {
 }
 
 TEST(EvaluateConditionTest, ObjectTestAsksTheObjectSystem) {
-  // Without a display no window or control exists; drives do, and the printer is not built.
+  // Without a display no window or control exists; drives do, and the common dialog object is not built.
   const Case cases[] = {
       {kFindOperator, u"「ボタン1」＝\"オブジェクト\"", false},
       {kFindOperator, u"「ドライブＣ」＝\"オブジェクト\"", true},
@@ -208,7 +208,7 @@ TEST(EvaluateConditionTest, ObjectTestAsksTheObjectSystem) {
   };
   CheckAll(cases);
   ConditionEngine console;
-  EXPECT_FALSE(EvaluateCondition(console.engine, kFindOperator, u"「プリンタ」＝\"オブジェクト\""));
+  EXPECT_FALSE(EvaluateCondition(console.engine, kFindOperator, u"「選択ウィンドウ」＝\"オブジェクト\""));
   EXPECT_NE(console.err.str().find("not available in this build"), std::string::npos);
 }
 
