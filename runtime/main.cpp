@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
   }
   runtime::ModuleBackendSource controls(loader, gui, std::move(testEvents));
   media::SetPrintingProvider([&controls](Text& failure) { return controls.Printing(failure); });
+  media::SetNativeWindowProvider([&loader](gui::ControlHandle control) -> uint64_t {
+    return loader.IsLoaded() ? loader.Load()->NativeWindowOf(control) : 0;
+  });
   engine::Engine engine(chosenDialogs, pump,
                         engine::EngineOptions{.strict = line.strict,
                                               .power = &platform::PowerControlFromEnvironment(),
