@@ -6,6 +6,7 @@
 #include "lang/engine/display.h"
 #include "lang/engine/error_commands.h"
 #include "lang/tables/tables.h"
+#include "library/network/network_commands.h"
 #include "library/archives/archive_commands.h"
 #include "library/system/system_commands.h"
 #include "library/registry/registry_commands.h"
@@ -115,8 +116,8 @@ std::span<const CommandRow> CommandTable() {
     {u"変更", u"", 0, library::files::Rename},
     {u"圧縮", u"", 0, library::archives::Pack},
     {u"解凍", u"", 0, library::archives::Unpack},
-    {u"ダウンロード", u"", 0, nullptr},
-    {u"アップロード", u"", 0, nullptr},
+    {u"ダウンロード", u"", 0, library::network::Download},
+    {u"アップロード", u"", 0, library::network::Upload},
     {u"バックアップ", u"", 0, library::files::Backup},
     {u"リピート再生", u"", 0, nullptr},
     {u"再生", u"", 0, nullptr},
