@@ -12,6 +12,9 @@ packages=(
   python3-pyftpdlib unzip curl
   libglib2.0-dev
   mecab libmecab2 mecab-ipadic-utf8
+  libfluidsynth-dev fluid-soundfont-gm
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad gstreamer1.0-tools sox poppler-utils
   xvfb openbox x11-utils x11-apps
   time
 )

@@ -42,7 +42,9 @@ void ObjectSystem::StartMoving(TextView name) {
 
 void ObjectSystem::KeepOnTop(TextView name, bool onTop) {
   GuiObject* object = FindObject(name, false);
-  if (object != nullptr && object->kind == ObjectKind::kWindow) backend_->SetTopmost(object->handle, onTop);
+  if (object == nullptr || object->kind != ObjectKind::kWindow) return;
+  backend_->SetTopmost(object->handle, onTop);
+  object->prop[u"最前面"] = onTop ? u"1" : u"0";  // what the 最前面 property reads back
 }
 
 void ObjectSystem::ActivateTitled(const Text& title) {
