@@ -76,6 +76,11 @@ WORKLOADS = {
     "dictionary": Workload(0, scaled=False),
     "csv_sum": Workload(1_000_000, make_csv, scaled=False),
     "sort_numbers": Workload(1_000_000, make_numbers, scaled=False),
+    # One line of 10,000, 100,000 and 1,000,000 statements: time and memory grow with the line, not faster.
+    "compound_line_10k": Workload(0, scaled=False),
+    "compound_line_100k": Workload(0, scaled=False),
+    "compound_line_1m": Workload(0, scaled=False),
+    "deep_loops": Workload(600),
 }
 
 
