@@ -697,7 +697,9 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
       QApplication::sendEvent(target, &move);
     }
   } else if (event.action == u"focus") {
-    widget->activateWindow();
+    // Activation through the platform is queued and can come after the focus change on a busy machine; focus
+    // events only reach widgets of the active window, so the window is made active here and now.
+    QApplication::setActiveWindow(widget->window());
     widget->setFocus(Qt::TabFocusReason);
   } else if (event.action == u"resize") {
     int width = 0, height = 0;
