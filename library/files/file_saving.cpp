@@ -12,6 +12,7 @@
 #include "library/files/file_support.h"
 #include "library/files/paths.h"
 #include "library/files/text_files.h"
+#include "media/picture_commands.h"
 #include "platform/file_writing.h"
 
 #include <cerrno>
@@ -128,6 +129,14 @@ void Save(Statement& statement, ProgramContext& context) {
   Text optionPhrase = u"で";
   BindParticles(statement, {&optionPhrase});
   if (!engine.ConfirmProtected(kFileGroup)) return;
+  // A window, picture box or image is saved as a picture.
+  if (media::NamesPictureObject(engine, statement.Operand)) {
+    const Text file = engine.EvaluatePhrase(statement.Target);
+    if (const std::optional<std::string> bytes = media::PictureFileBytes(engine, statement.Operand, file)) {
+      WriteBytes(engine, file, *bytes, platform::WriteMode::kReplace);
+    }
+    return;
+  }
   Text value = engine.EvaluatePhrase(statement.Operand);
   const Text file = engine.EvaluatePhrase(statement.Target);
   const Text option = optionPhrase.empty() ? Text() : encodings::OptionWord(engine.EvaluatePhrase(optionPhrase));
