@@ -37,7 +37,8 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	python3 bench/run.py --rvkrun $(BUILD)/rvkrun
+	cmake --build $(BUILD) -j $(JOBS) --target rvk_bench_twin
+	python3 bench/run.py --rvkrun $(BUILD)/rvkrun --twin $(BUILD)/rvk_bench_twin
 
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }

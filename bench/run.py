@@ -4,6 +4,11 @@
 Every bench/programs/NAME.rvk has a NAME.py doing the same work; both must print the same result. The table shows
 whole-process median times, each side's time net of its own empty-program start-up, the ratio of the net times and
 rvkrun's peak memory. With --callgrind, rvkrun's instruction counts are added (slow; for noisy figures).
+
+The drawing benchmarks (DRAWING below) have no Python twin: their twin is a small Qt C++ program, bench/qt/twin.cpp
+(built as rvk_bench_twin, named with --twin), doing the same drawing straight with QImage and QPainter. Both run
+offscreen; their start-up is measured as rvkrun making a picture box (empty_window.rvk) and the twin making its
+application and a window, so the net times are the drawing's own.
 """
 import argparse
 import os
@@ -32,6 +37,10 @@ def make_numbers(path):
         f.write("\r\n".join(str(rng.randrange(10_000_000)) for _ in range(1_000_000)))
         f.write("\r\n")
 
+
+# The drawing benchmarks, run against the Qt twin, and the programs that only measure start-up.
+DRAWING = ("turtle_star", "flood_fill", "blur")
+START_UP = ("empty", "empty_window")
 
 # Benchmarks that read a file get it made once per run, in a temporary folder, and named on the command line.
 INPUTS = {"csv_sum": ("data.csv", make_csv), "sort_numbers": ("numbers.txt", make_numbers)}
@@ -84,6 +93,7 @@ def main():
     parser.add_argument("--rvkrun", default=os.path.join(HERE, "..", "build", "rvkrun"))
     parser.add_argument("--repeats", type=int, default=3)
     parser.add_argument("--callgrind", action="store_true")
+    parser.add_argument("--twin", help="the Qt twin of the drawing benchmarks (rvk_bench_twin)")
     parser.add_argument("--make-input", nargs=2, metavar=("NAME", "PATH"), help=argparse.SUPPRESS)
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
@@ -95,6 +105,9 @@ def main():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     python = python_binary()
     names = options.names or sorted(f[:-4] for f in os.listdir(PROGRAMS) if f.endswith(".rvk"))
+    names = [name for name in names if name not in START_UP]
+    drawing = [name for name in names if name in DRAWING]
+    names = [name for name in names if name not in DRAWING]
     scratch = tempfile.TemporaryDirectory(prefix="rvk-bench-")
     inputs = {}
     for name in names:
@@ -118,8 +131,6 @@ def main():
     print(header)
     failed = False
     for name in names:
-        if name == "empty":
-            continue
         try:
             ours_time, peak, ours_out = measure(ours(name), env, options.repeats)
             theirs_time, _, theirs_out = measure(theirs(name), env, options.repeats)
@@ -141,7 +152,43 @@ def main():
             count = callgrind_instructions(ours(name), env)
             row += f"{count or 0:>16,}"
         print(row, flush=True)
+    if drawing:
+        failed = run_drawing(options, env, drawing) or failed
     return 1 if failed else 0
+
+
+def run_drawing(options, env, names):
+    """The drawing benchmarks against the Qt twin; True when one failed."""
+    if not options.twin or not os.path.exists(options.twin):
+        print(f"\ndrawing benchmarks skipped: no Qt twin (build it with: cmake --build build --target rvk_bench_twin)")
+        return False
+    # Qt wants a runtime folder of its own, or it says so on standard error.
+    screenless = dict(env, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=tempfile.mkdtemp(prefix="rvk-bench-run-"))
+    ours = lambda name: [options.rvkrun, "--gui", "--dialogs=console", os.path.join(PROGRAMS, name + ".rvk")]
+    theirs = lambda name: [options.twin, name]
+    base_ours, _, _ = measure(ours("empty_window"), screenless, max(options.repeats, 5))
+    base_theirs, _, _ = measure(theirs("empty"), screenless, max(options.repeats, 5))
+    print(f"\ndrawing, against the Qt twin (offscreen); start-up: rvkrun {base_ours * 1000:.1f} ms, "
+          f"twin {base_theirs * 1000:.1f} ms\n")
+    print(f"{'benchmark':<16}{'rvkrun s':>10}{'Qt s':>10}{'net rvk':>10}{'net Qt':>10}{'ratio':>8}{'peak MB':>9}")
+    failed = False
+    for name in names:
+        try:
+            ours_time, peak, ours_out = measure(ours(name), screenless, options.repeats)
+            theirs_time, _, theirs_out = measure(theirs(name), screenless, options.repeats)
+        except RuntimeError as error:
+            print(f"{name:<16}failed: {error}")
+            failed = True
+            continue
+        if ours_out.strip() != theirs_out.strip():
+            print(f"{name:<16}results differ: rvkrun {ours_out.strip()[:40]!r}, Qt {theirs_out.strip()[:40]!r}")
+            failed = True
+            continue
+        net_ours, net_theirs = ours_time - base_ours, theirs_time - base_theirs
+        ratio = f"{net_ours / net_theirs:>8.2f}" if net_theirs > 0.005 and net_ours > 0 else f"{'n/a':>8}"
+        print(f"{name:<16}{ours_time:>10.3f}{theirs_time:>10.3f}{net_ours:>10.3f}{net_theirs:>10.3f}{ratio}"
+              f"{peak / 1024:>9.1f}", flush=True)
+    return failed
 
 
 if __name__ == "__main__":
