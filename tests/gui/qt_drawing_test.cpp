@@ -119,6 +119,19 @@ TEST(QtDrawing, JpegSettingsReachTheFile) {
   EXPECT_EQ(run.err.str(), "");
 }
 
+TEST(QtDrawing, PicturesGoThroughTheClipboard) {
+  ProgramRun run;
+  run.Program(u"ピクチャー1を作る\nピクチャー1の大きさは、「10,8」\nピクチャー1を赤で青から横へグラデーション\n"
+              u"「ピクチャー1の0,0から5,8」を「クリップボード」へ画像コピー\nピクチャー2を作る\n"
+              u"「クリップボード」を「ピクチャー2」へ画像コピー\n");
+  const media::PixelImage copied = PictureOf(run, u"ピクチャー2");
+  ASSERT_EQ(copied.width, 5);  // a picture box that follows its picture takes the copied part's size
+  EXPECT_EQ(copied.height, 8);
+  EXPECT_EQ(copied.At(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(copied.At(4, 7), PictureOf(run, u"ピクチャー1").At(4, 7));
+  EXPECT_EQ(run.err.str(), "");
+}
+
 TEST(QtDrawing, AWindowCutToItsPicture) {
   ProgramRun run;
   run.Program(u"ウィンドウ２を作る\nウィンドウ２の大きさは、「120,100」\n色は、黒\n「10,10」で「20,5」から塗りつぶして四角形\n"
