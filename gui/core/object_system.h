@@ -62,6 +62,8 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
 
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
+  // Whether a property path's object is the main window (ウィンドウ０), which exists from the start of a run.
+  static bool NamesMainWindow(TextView path);
   // A new top-level run: every window is unloaded, the registries and pronouns are emptied and the tray icon
   // removed. The main window comes back when something needs it.
   void ResetObjects();
@@ -93,6 +95,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   bool ScreenCursor(int& x, int& y);              // 画面のマウスの横 and 縦; false without a display
   void UndoIn(TextView name);                     // 元に戻す
   void CopyToClipboard(const Text& text);         // コピー without a destination
+  Text PasteFromClipboard();                       // 貼り付け: the clipboard's text
   // 検索 on an object: a list box selects the first item that begins with `what`; false when `name` names
   // nothing this can search (the caller reports 105).
   bool SearchIn(TextView name, const Text& what);
@@ -100,6 +103,11 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // 検索 and 置き換え on a text box: the find dialog opens on it and the statement waits until it is closed.
   // Another object is reported (105).
   void FindInTextBox(TextView name, const Text& find, const Text& replace, bool replacing);
+
+  // 追加 of an item, or of a whole list (…の一覧), to a list or combo box; 挿入 of text at the caret of a text box
+  // or a combo box with text entry (item_commands.cpp).
+  void AddItems(TextView targetPhrase, TextView itemPhrase);
+  void InsertText(TextView targetPhrase, TextView textPhrase);
 
   // Property access. A path that names no object is no property: the caller treats it as a variable.
   bool TrySetProperty(TextView path, TextView valuePhrase);
@@ -171,8 +179,10 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   GuiObject* ByHandle(ControlHandle handle);
   GuiObject* MainWindow(bool create);
   GuiObject* CurrentWindow();
-  GuiObject* Lookup(TextView name);  // a turtle found becomes the current one
-  GuiObject* LookupName(TextView name);
+  // The object a name denotes, without reports. A name of the form window の object sets `owner` to that window.
+  // A turtle found becomes the current one.
+  GuiObject* Lookup(TextView name, ObjectId* owner = nullptr);
+  GuiObject* LookupName(TextView name, ObjectId* owner);
   // A new window's drawing point at its centre and its turtle 0, which becomes the current turtle.
   void PrepareDrawing(GuiObject& window);
   void ResetDrawing();  // a new run: no drawing lock, the usual pointer
@@ -184,6 +194,11 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   Text ObjectName(const GuiObject& object);
   void RemoveObject(GuiObject& object);
   void PlaceIn(GuiObject& control, GuiObject& container);
+  // The object 追加 adds to: the に-phrase, a control of a window, or the object before の (item_commands.cpp).
+  GuiObject* ItemTarget(TextView phrase);
+  void AddItemTo(GuiObject& target, const Text& item);
+  // 折り返し of a text box (text_box_family.cpp).
+  void SwitchTextBoxFamily(GuiObject& box, bool wrap);
   bool CloseWindow(GuiObject& window, bool byProgram);
   void DropObject(ObjectId id);
   void AfterWindowGone();
