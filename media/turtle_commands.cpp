@@ -31,6 +31,11 @@ constexpr int kDeepestTree = 24;
 
 Text Trim(TextView text) { return Text(reader::TrimSpaces(text)); }
 
+// A move or turn needs a number: an operand of nothing but blanks (a full-width space after the verb) is missing.
+bool IsBlank(TextView text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'　' || c == u'\t'; });
+}
+
 // The turtle sits centred on the container's current point.
 void PlaceTurtle(DrawingContext& place) {
   GuiObject* turtle = place.objects.CurrentTurtle();
@@ -70,7 +75,7 @@ void Step(DrawingContext& place, double distance) {
 
 void Move(Statement& statement, ProgramContext& context, double sign) {
   Engine& engine = *context.Engine;
-  if (Trim(statement.Operand).empty()) {
+  if (IsBlank(statement.Operand)) {
     engine.ReportError(36, engine::kInformationIcon);
     return;
   }
@@ -81,7 +86,7 @@ void Move(Statement& statement, ProgramContext& context, double sign) {
 
 void TurnBy(Statement& statement, ProgramContext& context, double sign) {
   Engine& engine = *context.Engine;
-  if (Trim(statement.Operand).empty()) {
+  if (IsBlank(statement.Operand)) {
     engine.ReportError(36, engine::kInformationIcon);
     return;
   }
