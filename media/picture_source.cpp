@@ -15,11 +15,19 @@ namespace {
 
 constexpr unsigned char kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 
-bool HasPngSignature(const std::string& path) {
+bool StartsWith(const std::string& path, const unsigned char* signature, size_t size) {
   std::ifstream file(path, std::ios::binary);
   unsigned char head[8] = {};
-  if (!file.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-  return std::equal(std::begin(head), std::end(head), std::begin(kPngSignature));
+  if (!file.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(size))) return false;
+  return std::equal(head, head + size, signature);
+}
+
+bool HasPngSignature(const std::string& path) { return StartsWith(path, kPngSignature, sizeof kPngSignature); }
+
+// Programs and libraries of this platform carry no icons, so an icon asked of one is not found.
+bool IsElfFile(const std::string& path) {
+  static constexpr unsigned char kElfSignature[4] = {0x7F, 'E', 'L', 'F'};
+  return StartsWith(path, kElfSignature, sizeof kElfSignature);
 }
 
 // The icon on an opaque square of `size` pixels in the background colour.
@@ -53,7 +61,7 @@ std::optional<PixelImage> LoadPictureSource(engine::Engine& engine, TextView wri
     engine.ReportError(201, engine::kStopIcon, file);
     return std::nullopt;
   };
-  if (extension == u"exe" || extension == u"dll" || extension == u"cpl") return notFound();
+  if (extension == u"exe" || extension == u"dll" || extension == u"cpl" || IsElfFile(path)) return notFound();
   if (extension == u"ico" && (sizeWord == u"小" || sizeWord == u"大")) {
     const int size = sizeWord == u"小" ? 16 : 32;
     PixelImage icon;
