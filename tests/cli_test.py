@@ -161,6 +161,26 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(process.returncode, 128 + signal.SIGINT)
                 self.assertEqual((out, err), (b"", b""))
 
+    def test_stop_signal_ends_a_long_drawing(self):
+        # A tree 24 levels deep draws 33 million segments; the stop request ends it.
+        env = dict(CONSOLE_ENV, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.dir)
+        self.write(self.program, "「始まり」と表示\n「100,24,30」で枝\n「後」と表示\n")
+        process = subprocess.Popen([RVKRUN, "--gui", "--dialogs=console", self.program], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, env=env)
+        self.assertEqual(process.stdout.readline().decode(), "始まり\n")
+        # Once the GUI module is loaded the tree is being drawn (or about to be).
+        maps = f"/proc/{process.pid}/maps"
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and process.poll() is None:
+            with open(maps) as f:
+                if "librvkgui" in f.read():
+                    break
+            os.sched_yield()
+        process.send_signal(signal.SIGINT)
+        out, err = process.communicate(timeout=60)
+        self.assertEqual(process.returncode, 128 + signal.SIGINT)
+        self.assertEqual((out, err), (b"", b""))
+
     def test_gui_mode_without_a_display_falls_back_to_the_terminal(self):
         done = run(["--gui", self.program])
         self.assertEqual(done.returncode, 0)
