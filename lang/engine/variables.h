@@ -19,6 +19,11 @@ struct VariableEntry {
 
 class VariableTable {
  public:
+  VariableTable() = default;
+  // The first entries live inside the table and the index points at them: a table never moves.
+  VariableTable(const VariableTable&) = delete;
+  VariableTable& operator=(const VariableTable&) = delete;
+
   const Text* Find(TextView name) const;
   // For writing: the entry's remembered number and index are forgotten, as the caller may change the value.
   Text* Find(TextView name);
