@@ -141,6 +141,17 @@ class Engine {
   // for functions that can use its index instead of a copy of its text; null for any other phrase. Valid until
   // the next store or evaluation.
   const Value* PlainVariable(TextView phrase);
+  // Whether evaluating the phrase only reads texts, numbers and whole variables, and computes with them: it runs
+  // no function, procedure or property, so it can change no variable.
+  bool ReadsOnly(TextView phrase);
+
+  // A handler's comma list, cut (SplitArguments) and planned once per distinct text; the reference stays valid
+  // for the run (or, for a list too long to keep, as long as `scratch`).
+  const ArgumentList& ArgumentParts(TextView list, ArgumentList& scratch);
+  Text EvaluatePart(const ArgumentList& list, size_t index);
+  // PlainVariable and ReadsOnly (for every part) of the parts.
+  const Value* PlainVariablePart(const ArgumentList& list, size_t index);
+  bool ReadsOnly(const ArgumentList& list);
   // Stores into a variable, or into one element of it when `target` carries an index in （ ） or ( ):
   // 名前（2）, 表（1,3）, 辞書（「鍵」） (variable_access.cpp).
   // `number`, when known, is ToNumber(value), kept beside the value for arithmetic.
@@ -216,6 +227,9 @@ class Engine {
 
   const Registries& registries_;
   Text EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number);
+  Text CallPlannedFunction(const PhrasePlan& plan, bool& notFound);
+  Text ConstantWord(const Text& name, bool& notFound);
+  Text RunFunction(const xxCmdData& function, const Text& argument);
   double PlanNumber(const PhrasePlan& plan);
   double ArithmeticValue(const PhrasePlan& plan);  // a kArithmetic plan's number
   // Whether evaluating the plan only reads texts and variables (runs no function, procedure or property).
