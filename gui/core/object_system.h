@@ -10,13 +10,16 @@
 #include <set>
 #include <vector>
 
+#include "gui/core/common_dialog.h"
 #include "gui/core/control_backend.h"
+#include "gui/core/menus.h"
 #include "gui/core/object_names.h"
 #include "gui/core/tray_icon.h"
 #include "lang/text/text.h"
 
 namespace rvk::engine {
 class Engine;
+struct Statement;
 }
 
 namespace rvk::gui {
@@ -39,6 +42,8 @@ struct GuiObject {
   std::map<Text, ObjectId> names;     // NameKey of a registered name -> control
   std::map<ObjectId, Text> reverse;   // control -> its first registered name
   std::map<Text, Text> prop;          // 種類, 初期状態 …
+  bool hasMenuBar = false;
+  MenuInfo menus;
   // Controls.
   Text info;  // 情報
   int timerInterval = 0;
@@ -97,6 +102,20 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // 変え: the を-phrase is the path; a path that names no object is reported (104).
   void ChangeProperty(TextView path, TextView valuePhrase);
 
+  // The common dialog object 選択ウィンドウ (common_dialog.cpp); it lives as long as this object system.
+  CommonDialog& Dialog() { return dialog_; }
+  // Whether a property path's object part is a reserved name that needs no object made first (選択ウィンドウ).
+  static bool NamesReservedObject(TextView path);
+
+  // Menus (menus.cpp): メニュー and サブメニュー lines, ポップアップメニュー.
+  void StartMenu(TextView captionPhrase);
+  void AddMenuLine(TextView line);
+  void PopUp(TextView captionPhrase, TextView positionPhrase);
+
+  // 追加 of items to a list-like object, and 挿入 of text at the caret (item_commands.cpp).
+  void AddCommand(engine::Statement& statement);
+  void InsertCommand(engine::Statement& statement);
+
   // The notification-area icon (tray_commands.cpp): タスクトレイに追加, 表示 of a balloon.
   void AddToTray();
   void ShowBalloon(TextView subject, TextView stylePhrase);
@@ -114,6 +133,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   void OnKeyPress(ControlHandle control) override;
   void OnMouse(ControlHandle control, Mouse action, int button, int x, int y) override;
   void OnNotice(const Text& message, const Text& title) override;
+  void OnMenu(ControlHandle window, int command) override;
   const Text& PressedButton() const { return pressedButton_; }
   int MouseX() const { return mouseX_; }
   int MouseY() const { return mouseY_; }
@@ -160,6 +180,15 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   std::optional<std::pair<GuiObject*, Text>> ResolvePath(TextView path);
   bool SetProperty(GuiObject& object, const Text& writtenName, const Text& property, TextView valuePhrase);
   bool GetProperty(GuiObject& object, const Text& property, Text& result, bool& unknown);
+  // The view controls' own properties (view_properties.cpp): none when the control has no such property.
+  static bool IsViewKind(ObjectKind kind);
+  static bool ViewFirst(ObjectKind kind, const Text& property);
+  std::optional<bool> SetViewProperty(GuiObject& object, const Text& writtenName, const Text& property,
+                                      const PropertyValue& value);
+  std::optional<bool> GetViewProperty(GuiObject& object, const Text& property, Text& result, bool& unknown);
+  // 追加 and 挿入 (item_commands.cpp).
+  bool AddItem(GuiObject& target, const Text& path, const Text& item, const Text& picture, const Text& role);
+  void AddItems(GuiObject& target, const Text& path, const Text& list, const Text& picture);
   // The properties only windows have (window_properties.cpp).
   static bool IsWindowProperty(TextView property);
   bool SetWindowProperty(GuiObject& window, const Text& property, const PropertyValue& value);
@@ -171,6 +200,16 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   std::optional<Text> TrayProperty(TextView path);
   void SetTrayProperty(const Text& property, TextView valuePhrase);
   bool GetTrayProperty(const Text& property, Text& result);
+  // 選択ウィンドウの*property*: the property, when the path's object is the common dialog object.
+  std::optional<Text> DialogPropertyOf(TextView path);
+  void SetDialogProperty(const Text& property, TextView valuePhrase);
+  Text GetDialogProperty(const Text& property);
+  void ReportNoDialogProperty(const Text& property);
+  // メニューの*path*の*property*: the text after メニューの, when the path's object is the pseudo-object メニュー.
+  std::optional<Text> MenuPropertyOf(TextView path);
+  MenuEntry* MenuEntryAt(const Text& pathAndProperty, Text& property);
+  void SetMenuProperty(const Text& pathAndProperty, TextView valuePhrase);
+  Text GetMenuProperty(const Text& pathAndProperty);
 
   engine::Engine& engine_;
   BackendSource* source_;
@@ -196,6 +235,14 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   Text writtenObject_;  // the object part of the last property path, as written (for messages)
   std::set<std::pair<ObjectId, Text>> runningEvents_;
   TrayIcon tray_;
+  // The pull-down menu being built: its window, the open menus (the pull-down menu first) and their captions.
+  struct MenuBuilder {
+    ObjectId window = 0;
+    std::vector<MenuHandle> handles;
+    std::vector<Text> captions;
+  } menuBuilder_;
+  int windowsWithMenuBar_ = 0;
+  CommonDialog dialog_;
 };
 
 }  // namespace rvk::gui

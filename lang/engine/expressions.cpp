@@ -181,7 +181,9 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   Text result = CallFunction(name, argument, notFound);
   if (!notFound) return result;
   // An object property (ボタン1の内容).
-  if (objects_ && objects_->TryGetProperty(name, argument, result)) return result;
+  if ((objects_ || gui::ObjectSystem::NamesReservedObject(name)) && Objects().TryGetProperty(name, argument, result)) {
+    return result;
+  }
   // A user procedure used as a function answers with its result register.
   if (Procedures.Find(name) && CallProcedure(name, argument, kAsFunction, nullptr) != 0) {
     return Answer;

@@ -35,7 +35,10 @@ void Engine::ExecuteStatement(Statement& statement) {
         ExecuteAssignment(statement);
         break;
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
-        if (objects_ && objects_->TrySetProperty(statement.Verb, statement.Operand)) break;
+        if ((objects_ || gui::ObjectSystem::NamesReservedObject(statement.Verb)) &&
+            Objects().TrySetProperty(statement.Verb, statement.Operand)) {
+          break;
+        }
         StoreVariable(statement.Verb, EvaluatePhrase(statement.Operand));
         break;
       case StatementKind::SettingAssignStmt:
