@@ -767,7 +767,17 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
     if (sequence.count() == 1 && sequence[0].key() != Qt::Key_unknown) {
       QTest::keyClick(widget, sequence[0].key(), sequence[0].keyboardModifiers());
     } else {
-      QTest::keyClicks(widget, argument);
+      // QTest types ASCII only; other characters arrive as the key events an input method would send.
+      for (const QChar c : argument) {
+        if (c.unicode() < 0x80) {
+          QTest::keyClick(widget, c.toLatin1());
+          continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+      }
     }
   } else if (event.action == u"drop") {
     QList<QUrl> urls;
