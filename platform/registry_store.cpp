@@ -267,6 +267,31 @@ class FileLock {
 
 }  // namespace
 
+std::optional<RegistryHexData> DecodeRegistryHexData(TextView written) {
+  RegistryHexData data;
+  TextView list;
+  if (StartsWithName(written, u"hex:")) {
+    list = written.substr(4);
+  } else if (StartsWithName(written, u"hex(")) {
+    const size_t close = written.find(u"):");
+    if (close == TextView::npos || close == 4 || close > 12) return std::nullopt;
+    int type = 0;
+    for (char16_t c : written.substr(4, close - 4)) {
+      const int digit = HexDigit(c);
+      if (digit < 0) return std::nullopt;
+      type = type * 16 + digit;
+    }
+    data.type = type;
+    list = written.substr(close + 2);
+  } else {
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = ReadHexBytes(list);
+  if (!bytes) return std::nullopt;
+  data.bytes = std::move(*bytes);
+  return data;
+}
+
 // --- RegistryData ---
 
 RegistryData RegistryData::Parse(std::string_view bytes) {

@@ -52,6 +52,14 @@ struct RegistryValue {
   bool operator==(const RegistryValue&) const = default;
 };
 
+// The type number and bytes of data written as hex ("hex:01,02" is type 3, "hex(2):41,00,00,00" type 2); nothing
+// when `written` is not such data.
+struct RegistryHexData {
+  int type = 3;
+  std::string bytes;
+};
+std::optional<RegistryHexData> DecodeRegistryHexData(TextView written);
+
 // The store's contents in memory, in file order.
 class RegistryData {
  public:

@@ -11,6 +11,9 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
 #include "lang/text/utf.h"
+#include "platform/heap.h"
+#include "media/printing/print_backend.h"
+#include "platform/modules.h"
 #include "platform/power.h"
 #include "platform/stack_room.h"
 #include "runtime/command_line.h"
@@ -56,6 +59,8 @@ std::optional<Text> AskForProgramFile(engine::Dialogs& dialogs) {
 
 int main(int argc, char** argv) {
   platform::WidenMainStack();
+  platform::KeepFreedBlocks();
+  platform::RememberStartFolder();  // paths in the environment (RVKRUN_AUDIO_OUT …) mean this folder
   std::ios::sync_with_stdio(false);
   const runtime::CommandLine line = runtime::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
     }
   }
   runtime::ModuleBackendSource controls(loader, gui, std::move(testEvents));
+  media::SetPrintingProvider([&controls](Text& failure) { return controls.Printing(failure); });
   engine::Engine engine(chosenDialogs, pump,
                         engine::EngineOptions{.strict = line.strict,
                                               .power = &platform::PowerControlFromEnvironment(),

@@ -63,7 +63,8 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(run(["--console", self.program], executable=script).stdout.decode(), "動いた\n\n")
         # Without a file it asks for one on the terminal; the end of input runs nothing.
         asked = run(["--console"], stdin=self.program.encode() + b"\n")
-        self.assertEqual(asked.stdout.decode(), "Ruvakiプログラムファイル名を入力してください。\n動いた\n\n")
+        self.assertEqual(asked.stdout.decode(), "動いた\n\n")
+        self.assertEqual(asked.stderr.decode(), "Ruvakiプログラムファイル名を入力してください。\n")
         cancelled = run(["--console"])
         self.assertEqual(cancelled.returncode, 0)
         self.assertNotIn("動いた", cancelled.stdout.decode())
@@ -80,7 +81,7 @@ class CommandLineTest(unittest.TestCase):
         self.write(self.program, "名前は、入力（「名前は？」）\n「後」と表示\n")
         process = subprocess.Popen([RVKRUN, "--console", self.program], stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=CONSOLE_ENV)
-        self.assertEqual(process.stdout.readline().decode(), "名前は？\n")  # now waiting for the answer
+        self.assertEqual(process.stderr.readline().decode(), "名前は？\n")  # now waiting for the answer
         process.send_signal(signal.SIGTERM)
         out, _ = process.communicate(timeout=30)
         self.assertEqual(process.returncode, 128 + signal.SIGTERM)

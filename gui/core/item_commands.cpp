@@ -116,8 +116,4 @@ void ObjectSystem::InsertCommand(engine::Statement& statement) {
   engine_.ReportError(105, kStopIcon, Trim(statement.Target));
 }
 
-void InsertCommand(engine::Statement& statement, engine::ProgramContext& context) {
-  context.Engine->Objects().InsertCommand(statement);
-}
-
 }  // namespace rvk::gui

@@ -49,6 +49,10 @@ void AboutCommand(Statement& statement, ProgramContext& context) {
 
 void EndAboutCommand(Statement&, ProgramContext& context) { context.Engine->Objects().EndAbout(); }
 
+void InsertCommand(Statement& statement, ProgramContext& context) {
+  context.Engine->Objects().InsertCommand(statement);
+}
+
 void DroppedFilesFunction(Text& result, const Text&, engine::Engine& engine) {
   result = engine.ObjectsIfAny() != nullptr ? engine.ObjectsIfAny()->DroppedFiles() : Text();
 }

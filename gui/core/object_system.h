@@ -57,6 +57,8 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
 
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
+  // Whether a property path's object is the main window (ウィンドウ０), which exists from the start of a run.
+  static bool NamesMainWindow(TextView path);
   // A new top-level run: every window is unloaded, the registries and pronouns are emptied and the tray icon
   // removed. The main window comes back when something needs it.
   void ResetObjects();
@@ -88,6 +90,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   bool ScreenCursor(int& x, int& y);              // 画面のマウスの横 and 縦; false without a display
   void UndoIn(TextView name);                     // 元に戻す
   void CopyToClipboard(const Text& text);         // コピー without a destination
+  Text PasteFromClipboard();                       // 貼り付け: the clipboard's text
   // 検索 on an object: a list box selects the first item that begins with `what`; false when `name` names
   // nothing this can search (the caller reports 105).
   bool SearchIn(TextView name, const Text& what);
@@ -157,7 +160,8 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   GuiObject* ByHandle(ControlHandle handle);
   GuiObject* MainWindow(bool create);
   GuiObject* CurrentWindow();
-  GuiObject* Lookup(TextView name);
+  // The object a name denotes, without reports. A name of the form window の object sets `owner` to that window.
+  GuiObject* Lookup(TextView name, ObjectId* owner = nullptr);
   Text QuietNumberPart(TextView part);  // registries and window の object; no reserved names, no reports
   GuiObject* FindObject(TextView name, bool quiet);
   GuiObject* MakeWindow(const ParsedName& parsed, TextView alias, bool show);
@@ -166,6 +170,8 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   Text ObjectName(const GuiObject& object);
   void RemoveObject(GuiObject& object);
   void PlaceIn(GuiObject& control, GuiObject& container);
+  // 折り返し of a text box (text_box_family.cpp).
+  void SwitchTextBoxFamily(GuiObject& box, bool wrap);
   bool CloseWindow(GuiObject& window, bool byProgram);
   void DropObject(ObjectId id);
   void AfterWindowGone();

@@ -8,7 +8,5 @@ namespace rvk::gui {
 // 追加: *anything*をタスクトレイに追加 puts the current window's icon into the notification area; other targets
 // take items (gui/core/item_commands.cpp).
 void AddCommand(engine::Statement& statement, engine::ProgramContext& context);
-// 挿入: text at the caret of a text box, a combo box or an extended text box.
-void InsertCommand(engine::Statement& statement, engine::ProgramContext& context);
 
 }  // namespace rvk::gui

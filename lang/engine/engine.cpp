@@ -80,6 +80,7 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
   if (bPreserve) StopRequested = false;
   // A nested run shares the caller's objects; the top-level run takes its tray icon away with it.
   if (!bPreserve && objects_) objects_->EndRun();
+  if (!bPreserve && media_) media_->EndRun();
   if (RunState == 0) RunState = 1;
   CommandLine.clear();
 }

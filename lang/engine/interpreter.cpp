@@ -3,6 +3,7 @@
 #include "lang/engine/conditionals.h"
 #include "lang/engine/engine.h"
 #include "lang/reader/brackets.h"
+#include "lang/reader/compound_lines.h"
 #include "lang/reader/particles.h"
 #include "lang/reader/statement_reader.h"
 #include "platform/stack_room.h"
@@ -26,6 +27,7 @@ void Engine::RunStatements(ProgramUnit& unit) {
 
 void Engine::ExecuteStatement(Statement& statement) {
   if (statement.Text.empty()) return;
+  if (media_) media_->RepeatCheck();
   try {
     switch (statement.Kind) {
       case StatementKind::CommandStmt:
@@ -35,7 +37,9 @@ void Engine::ExecuteStatement(Statement& statement) {
         ExecuteAssignment(statement);
         break;
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
-        if ((objects_ || gui::ObjectSystem::NamesReservedObject(statement.Verb)) &&
+        if (TrySetSpecialProperty(*this, statement.Verb, statement.Operand)) break;
+        if ((objects_ || gui::ObjectSystem::NamesMainWindow(statement.Verb) ||
+             gui::ObjectSystem::NamesReservedObject(statement.Verb)) &&
             Objects().TrySetProperty(statement.Verb, statement.Operand)) {
           break;
         }
@@ -109,33 +113,41 @@ void Engine::ExecuteCommand(Statement& statement) {
   }
 }
 
-void Engine::ExecuteCompound(Statement& statement) {
-  // The parts run from left to right: the left part of the last "。" is itself a compound line.
-  TextView rest = statement.Text;
-  for (;;) {
-    const size_t at = reader::FindLastOutside(rest, u"。", reader::kParticlePairs);
-    if (at == TextView::npos) {
-      RunComnd(Text(rest));
-      return;
+void Engine::ExecuteCompound(Statement& statement) { RunCompoundLine(statement.Text); }
+
+void Engine::RunCompoundLine(TextView line) {
+  // The parts run from left to right as one flat sequence, however many there are.
+  for (const reader::CompoundPart& part : reader::CompoundParts(line)) {
+    if (part.rightPart && (StopRequested || LeaveProcedure)) return;
+    if (part.splitAgain) {
+      const StatementLevel level(*this, part.text, part.text.size());
+      if (!level.Entered()) throw RuntimeFailure{u"nesting too deep"};
+      RunCompoundLine(part.text);
+    } else if (!reader::TrimSpaces(part.text).empty()) {
+      RunComnd(Text(part.text));
     }
-    const TextView left = rest.substr(0, at);
-    if (left.find(u"なら") != TextView::npos) return;  // conditional lines are the conditional's own
-    RunComnd(Text(left));
-    rest = rest.substr(at + 1);
-    if (StopRequested || LeaveProcedure) return;
   }
 }
 
-void Engine::RunComnd(const Text& text) {
-  if (callDepth_ >= kMaxCallDepth || platform::StackNearlyFull()) {
-    ReportErrorText(u"命令の入れ子が深すぎます。\\n%1", 0, kStopIcon, text);
-    throw RuntimeFailure{u"nesting too deep"};
+bool Engine::EnterStatementLevel(TextView what, size_t held) {
+  if (callDepth_ >= kMaxCallDepth || held > kMostNestedStatementText - statementTextHeld_ ||
+      platform::StackNearlyFull()) {
+    ReportErrorText(u"命令の入れ子が深すぎます。\\n%1", 0, kStopIcon, Text(what.substr(0, 100)));
+    return false;
   }
   ++callDepth_;
-  struct Leave {
-    int& depth;
-    ~Leave() { --depth; }
-  } leave{callDepth_};
+  statementTextHeld_ += held;
+  return true;
+}
+
+void Engine::LeaveStatementLevel(size_t held) {
+  --callDepth_;
+  statementTextHeld_ -= held;
+}
+
+void Engine::RunComnd(const Text& text) {
+  const StatementLevel level(*this, text, text.size());
+  if (!level.Entered()) throw RuntimeFailure{u"nesting too deep"};
   // A line run again (a one-line もし's branch, a loop's inline body) is read and bound once, as program lines are.
   const TextView line = reader::TrimSpaces(text);
   if (const auto found = runTimeStatements_.find(line); found != runTimeStatements_.end()) {

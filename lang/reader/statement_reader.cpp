@@ -98,8 +98,10 @@ void ClassifyCommand(Statement& statement) {
   const TextView line = statement.Text;
   const size_t found = ParticleCount(parts);
   if (found == 0) {
-    size_t space = line.find(u'　');
-    if (space == TextView::npos) space = line.find(u' ');
+    // A space inside a quoted text or a call's parentheses belongs to the argument, never to the split.
+    constexpr BracketPairs kArgumentPairs{u"「（(", u"」）)"};
+    size_t space = FindFirstOutside(line, u"　", kArgumentPairs);
+    if (space == TextView::npos) space = FindFirstOutside(line, u" ", kArgumentPairs);
     if (space == TextView::npos) {
       statement.Verb = statement.Text;
     } else {

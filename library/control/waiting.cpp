@@ -26,6 +26,7 @@ void WaitForEvents(Statement&, ProgramContext& context) {
   for (;;) {
     pump.ProcessPendingEvents();
     if (engine.StopPending()) return;
+    if (MediaHooks* media = engine.MediaIfAny()) media->RepeatCheck();
     // In a terminal nothing can send an event any more: waiting would never end.
     if (!pump.CanDeliverEvents()) return;
     std::this_thread::sleep_for(kEventPoll);

@@ -23,6 +23,7 @@
 #include "library/files/folder_entries.h"
 #include "library/files/paths.h"
 #include "library/files/wildcards.h"
+#include "library/registry/registry_commands.h"
 #include "library/settings/progress.h"
 #include "platform/file_writing.h"
 #include "platform/registry_store.h"
@@ -416,16 +417,7 @@ void Delete(Statement& statement, ProgramContext& context) {
   Engine& engine = *context.Engine;
   const TextView what = reader::TrimSpaces(statement.Operand);
   // The registry, settings-file and file-association forms belong to the registry library.
-  for (TextView prefix : {TextView(u"レジストリの"), TextView(u"設定ファイルの")}) {
-    if (what.starts_with(prefix)) {
-      engine.ReportNotAvailable(Text(prefix) + u"削除");
-      return;
-    }
-  }
-  if (what.ends_with(u"関連付け") || what.ends_with(u"関連づけ")) {
-    engine.ReportNotAvailable(u"関連付けの削除");
-    return;
-  }
+  if (registry::DeleteStoredSetting(statement, engine)) return;
   TextView folderPhrase;
   if (IsFolderForm(what, folderPhrase)) {
     RemoveFolder(engine, folderPhrase);

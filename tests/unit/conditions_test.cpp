@@ -128,6 +128,11 @@ TEST(EvaluateConditionTest, RangesAndAlternatives) {
       {kFindOperator, u"名前＝「ABC」 または 「x」", false},
       {kFindOperator, u"「abc」＝0 または 1", false},  // a text is not normalised to 0
       {kFindOperator, u"「」＝0 または 1", true},
+      // The は of または is no joiner.
+      {kFindOperator, u"Ａが、3 または 5", true},
+      {kFindOperator, u"Ａが 5 または 3", true},
+      {kFindOperator, u"Ａが 3 または 4", false},
+      {kFindOperator, u"名前が、「x」 または 「abc」", true},
       // Inside a quoted text the words are text.
       {kFindOperator, u"「x から y」＝「x から y」", true},
       {kFindOperator, u"「x または y」＝「x または y」", true},

@@ -133,7 +133,7 @@ TEST_F(ProtectionTest, GroupsRefuseAskOrAllow) {
     Console console(c.answers);
     const std::string label = text::ToUtf8(c.setting) + " group " + std::to_string(c.group);
     EXPECT_EQ(console.engine.ConfirmProtected(c.group), c.allowed) << label;
-    EXPECT_EQ(Count(console.out.str(), "この命令を実行しますか？"), c.asked ? 1u : 0u) << label;
+    EXPECT_EQ(Count(console.err.str(), "この命令を実行しますか？"), c.asked ? 1u : 0u) << label;
     EXPECT_EQ(Count(console.err.str(), "エラー番号99］"), c.allowed ? 0u : 1u) << label;
     EXPECT_EQ(Count(console.err.str(), "保護機能の設定が壊れています。"), 0u) << label;
   }
@@ -143,12 +143,14 @@ TEST_F(ProtectionTest, TheQuestionAndTheRefusalNameTheStatement) {
   StoreSetting(u"1145");
   Console console("いいえ\n");
   EXPECT_FALSE(console.engine.ConfirmProtected(kFileGroup));
-  EXPECT_EQ(console.out.str(),
-            "システムに影響を及ぼす可能性がある命令を実行しようとしています。\n"
-            "この命令を実行しますか？\n"
-            "「a.txt」へ保存\n"
-            "6: はい  7: いいえ\n");
-  EXPECT_EQ(console.err.str().rfind("保護機能が有効です。現在の設定では、以下の命令を実行できません。\n「a.txt」へ保存\n［", 0),
+  // The question is a prompt: it goes to standard error, before the refusal.
+  const std::string question =
+      "システムに影響を及ぼす可能性がある命令を実行しようとしています。\n"
+      "この命令を実行しますか？\n"
+      "「a.txt」へ保存\n"
+      "6: はい  7: いいえ\n";
+  EXPECT_EQ(console.out.str(), "");
+  EXPECT_EQ(console.err.str().rfind(question + "保護機能が有効です。現在の設定では、以下の命令を実行できません。\n「a.txt」へ保存\n［", 0),
             0u)
       << console.err.str();
 }
@@ -161,7 +163,7 @@ TEST_F(ProtectionTest, OutsideACommandTheLineBeingRunIsNamed) {
   console.engine.CurrentUnit = 0;
   console.engine.CurrentIndex = 1;
   EXPECT_FALSE(console.engine.ConfirmProtected(kFileGroup));
-  EXPECT_EQ(Count(console.out.str(), "この命令を実行しますか？\n場所は、スタートアップフォルダ\n"), 1u) << console.out.str();
+  EXPECT_EQ(Count(console.err.str(), "この命令を実行しますか？\n場所は、スタートアップフォルダ\n"), 1u) << console.err.str();
   EXPECT_EQ(Count(console.err.str(), "実行できません。\n場所は、スタートアップフォルダ\n"), 1u) << console.err.str();
 }
 
