@@ -266,6 +266,10 @@ void QtControlBackend::SetGeometry(ControlHandle control, const Geometry& g) {
     } else {
       widget->setGeometry(g.x, top, g.width, g.height);
     }
+    // A docked control (a toolbar, a status bar) keeps its edge; only its thickness is the program's.
+    if (GetCommonAttribute(*widget, Attribute::kDock).value_or(0) != 0 && widget->parentWidget() != nullptr) {
+      LayOutDocked(*widget->parentWidget());
+    }
   }
 }
 
