@@ -57,8 +57,14 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
 
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
-  // Whether a property path's object is the main window (ウィンドウ０), which exists from the start of a run.
-  static bool NamesMainWindow(TextView path);
+  // Reserved object names (special_objects.cpp): the main window (ウィンドウ０), which exists from the start of a
+  // run, disk drives (ドライブＣ), the common dialog object (選択ウィンドウ), the menus of the current window
+  // (メニュー), and the objects of areas not built yet (呼び出し元).
+  static bool IsReservedObjectName(TextView name);
+  // Whether a property path's object part is a reserved name: its property is asked even before any object exists.
+  static bool NamesReservedObject(TextView path);
+  // The condition test "オブジェクト": whether a name denotes an existing object (which becomes その).
+  bool ObjectExists(TextView name);
   // A new top-level run: every window is unloaded, the registries and pronouns are emptied and the tray icon
   // removed. The main window comes back when something needs it.
   void ResetObjects();
@@ -95,6 +101,8 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // nothing this can search (the caller reports 105).
   bool SearchIn(TextView name, const Text& what);
   bool IsTextBoxNamed(TextView name);
+  // Whether a name denotes an object that shows a picture: a window, a picture box or an image.
+  bool ShowsPicture(TextView name);
   // 検索 and 置き換え on a text box: the find dialog opens on it and the statement waits until it is closed.
   // Another object is reported (105).
   void FindInTextBox(TextView name, const Text& find, const Text& replace, bool replacing);
@@ -107,8 +115,6 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
 
   // The common dialog object 選択ウィンドウ (common_dialog.cpp); it lives as long as this object system.
   CommonDialog& Dialog() { return dialog_; }
-  // Whether a property path's object part is a reserved name that needs no object made first (選択ウィンドウ).
-  static bool NamesReservedObject(TextView path);
 
   // Menus (menus.cpp): メニュー and サブメニュー lines, ポップアップメニュー.
   void StartMenu(TextView captionPhrase);
@@ -170,6 +176,12 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   Text ObjectName(const GuiObject& object);
   void RemoveObject(GuiObject& object);
   void PlaceIn(GuiObject& control, GuiObject& container);
+  // The property of a drive, or of a reserved object this build does not make (which reports so); false when
+  // the path names no such object. `valuePhrase` set: a write; else a read into `result`.
+  bool ReservedObjectProperty(TextView path, const TextView* valuePhrase, Text* result);
+  // For a name that found nothing: a reserved object that is no window or control reports that it cannot be used
+  // as one here; false for any other name.
+  bool ReportReservedObject(TextView name);
   // 折り返し of a text box (text_box_family.cpp).
   void SwitchTextBoxFamily(GuiObject& box, bool wrap);
   bool CloseWindow(GuiObject& window, bool byProgram);

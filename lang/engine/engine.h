@@ -71,8 +71,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // Run operations of the process entry.
-  // Reads a program file (UTF-8 or CP932) and runs it; false when the file cannot be read (nothing runs).
-  bool RunFile(Text fileName, bool bPreserve);
+  // Reads a program file (UTF-8 or CP932) and runs it; false, with `error` saying why, when the file cannot be read
+  // (a folder, a pipe, a device or a file over 256 MB cannot; nothing runs then).
+  bool RunFile(Text fileName, bool bPreserve, std::string* error = nullptr);
   void Run(const Text& program, const Text& fileName, bool bPreserve);
 
   // The statement interpreter.
@@ -93,7 +94,7 @@ class Engine {
   // loop's body, a text run as program lines) share the count of procedure calls; the texts their levels keep add
   // up to at most kMostNestedStatementText, so a very long line nested deep stops early instead of keeping a copy
   // of itself at every level. False, after reporting it, when a level may not start (StatementLevel below).
-  static constexpr size_t kMostNestedStatementText = size_t{1} << 22;
+  static constexpr size_t kMostNestedStatementText = size_t{1} << 21;
   bool EnterStatementLevel(TextView what, size_t held);
   void LeaveStatementLevel(size_t held);
   int RunEventProcedure(const Text& name);

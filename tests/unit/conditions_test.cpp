@@ -199,10 +199,15 @@ TEST(EvaluateConditionTest, PatternsIgnoreCaseAndABrokenPatternIsReported) {
   CheckAll(cases);
 }
 
-TEST(EvaluateConditionTest, ObjectTestIsNotAvailableYet) {
-  ConditionEngine console;
-  EXPECT_FALSE(EvaluateCondition(console.engine, kFindOperator, u"「ボタン1」＝\"オブジェクト\""));
-  EXPECT_NE(console.err.str().find("not available in this build"), std::string::npos);
+TEST(EvaluateConditionTest, ObjectTestAsksTheObjectSystem) {
+  // Without a display no window or control exists; drives and the common dialog object do.
+  const Case cases[] = {
+      {kFindOperator, u"「ボタン1」＝\"オブジェクト\"", false},
+      {kFindOperator, u"「ドライブＣ」＝\"オブジェクト\"", true},
+      {kFindOperator, u"「ドライブ」＝\"オブジェクト\"", false},
+      {kFindOperator, u"「選択ウィンドウ」＝\"オブジェクト\"", true},
+  };
+  CheckAll(cases);
 }
 
 class FileConditionTest : public testing::Test {
