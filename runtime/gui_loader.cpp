@@ -83,6 +83,11 @@ std::optional<Text> LazyGuiDialogs::ChooseFileToOpen(const Text& title, const Te
   return Loaded().ChooseFileToOpen(title, filter);
 }
 
+std::optional<engine::CommonDialogAnswer> LazyGuiDialogs::ShowCommonDialog(
+    const engine::CommonDialogRequest& request) {
+  return Loaded().ShowCommonDialog(request);
+}
+
 void LazyGuiEventPump::ProcessPendingEvents() {
   if (loader_.IsLoaded()) loader_.Load()->GetEventPump().ProcessPendingEvents();
 }

@@ -50,6 +50,7 @@ class LazyGuiDialogs final : public engine::Dialogs {
   int ErrorBox(const Text& message, int style, const Text& caption) override;
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
+  std::optional<engine::CommonDialogAnswer> ShowCommonDialog(const engine::CommonDialogRequest& request) override;
 
  private:
   engine::Dialogs& Loaded();

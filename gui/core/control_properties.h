@@ -12,14 +12,6 @@
 
 namespace rvk::gui {
 
-// A value being set: the phrase evaluated (or as written when it is a comma list), the list's items each
-// evaluated, and the number of the text.
-struct PropertyValue {
-  Text text;
-  std::vector<Text> items;
-  double number = 0;
-  bool writtenList = false;  // the phrase was a comma list: `text` is as written, `items` are the values
-};
 
 enum class PropertyOutcome {
   kNotMine,   // no property of this kind by that name

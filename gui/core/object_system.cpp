@@ -361,7 +361,11 @@ void ObjectSystem::Make(TextView writtenName, TextView writtenAlias, bool visibl
     name = owned;
   }
   if (menu) {
-    engine_.ReportNotAvailable(u"作れ（" + name + u"）");
+    if (name.starts_with(u"メニュー")) {
+      StartMenu(TextView(name).substr(4));
+    } else {
+      AddMenuLine(TextView(name).substr(6));
+    }
     return;
   }
   const ParsedName parsed = ParseName(name, [this](TextView part) { return engine_.EvaluatePhrase(part); });
@@ -418,6 +422,8 @@ void ObjectSystem::ResetObjects() {
   ResetDrawing();
   keepOpen_ = false;
   windowCount_ = 1;
+  menuBuilder_ = {};
+  windowsWithMenuBar_ = 0;
   droppedFiles_.clear();
   pressedKey_.clear();
   writtenObject_.clear();
@@ -464,13 +470,17 @@ void ObjectSystem::Remove(TextView phrase) {
   if (of != Text::npos) {
     GuiObject* object = FindObject(TextView(text).substr(0, of), false);
     if (object == nullptr) return;
-    // List and combo boxes count their items from 0. Views, tabs and panels are not made by this build; other
-    // objects ignore the item part.
-    if (IsListKind(object->kind)) {
+    // List and combo boxes count their items from 0; views, tabs and panels from 1; other objects ignore the item
+    // part.
+    if (IsListKind(object->kind) || IsViewKind(object->kind)) {
       const Text item = engine_.EvaluatePhrase(TextView(text).substr(of + 1));
       const double n = engine::ToNumber(item);
       if (engine::IsNumericText(item) && n >= -32768 && n <= 32767) {
-        backend_->RemoveItem(object->handle, static_cast<int>(std::nearbyint(n)));
+        if (IsListKind(object->kind)) {
+          backend_->RemoveItem(object->handle, static_cast<int>(std::nearbyint(n)));
+        } else {
+          backend_->RemoveViewItem(object->handle, static_cast<int>(std::nearbyint(n)));
+        }
       }
     }
     return;
@@ -630,8 +640,16 @@ std::optional<std::pair<GuiObject*, Text>> ObjectSystem::ResolvePath(TextView pa
 }
 
 bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
+  if (const std::optional<Text> property = DialogPropertyOf(path)) {
+    SetDialogProperty(*property, valuePhrase);
+    return true;
+  }
   if (const std::optional<Text> property = TrayProperty(path)) {
     SetTrayProperty(*property, valuePhrase);
+    return true;
+  }
+  if (const std::optional<Text> property = MenuPropertyOf(path)) {
+    SetMenuProperty(*property, valuePhrase);
     return true;
   }
   if (ReservedObjectProperty(path, &valuePhrase, nullptr)) return true;
@@ -643,8 +661,16 @@ bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
 }
 
 void ObjectSystem::ChangeProperty(TextView path, TextView valuePhrase) {
+  if (const std::optional<Text> property = DialogPropertyOf(path)) {
+    SetDialogProperty(*property, valuePhrase);
+    return;
+  }
   if (const std::optional<Text> property = TrayProperty(path)) {
     SetTrayProperty(*property, valuePhrase);
+    return;
+  }
+  if (const std::optional<Text> property = MenuPropertyOf(path)) {
+    SetMenuProperty(*property, valuePhrase);
     return;
   }
   if (ReservedObjectProperty(path, &valuePhrase, nullptr)) return;
@@ -662,6 +688,14 @@ bool ObjectSystem::TryGetProperty(TextView path, TextView argument, Text& result
   if (const std::optional<Text> property = TrayProperty(path)) {
     result.clear();
     GetTrayProperty(*property, result);
+    return true;
+  }
+  if (const std::optional<Text> property = MenuPropertyOf(path)) {
+    result = GetMenuProperty(*property);
+    return true;
+  }
+  if (const std::optional<Text> property = DialogPropertyOf(path)) {
+    result = GetDialogProperty(*property);
     return true;
   }
   if (ReservedObjectProperty(path, nullptr, &result)) return true;
@@ -741,6 +775,10 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     }
     backend.SetTimer(h, object.timerInterval, object.timerEnabled);
     return true;
+  }
+
+  if (ViewFirst(object.kind, property)) {
+    if (const std::optional<bool> done = SetViewProperty(object, writtenName, property, value)) return *done;
   }
 
   auto centreIn = [&](bool horizontal, bool vertical) {
@@ -856,6 +894,9 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
       engine_.ReportError(11, engine::kStopIcon);
     }
     return outcome == PropertyOutcome::kDone;
+  } else if (const std::optional<bool> done =
+                 IsViewKind(object.kind) ? SetViewProperty(object, writtenName, property, value) : std::nullopt) {
+    return *done;
   } else if (NotBuilt(property)) {
     engine_.ReportNotAvailable(property);
     return false;
@@ -884,6 +925,9 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
       return false;
     }
     return true;
+  }
+  if (ViewFirst(object.kind, property)) {
+    if (const std::optional<bool> done = GetViewProperty(object, property, result, unknown)) return *done;
   }
   const Geometry g = backend.GetGeometry(h);
   if (property == u"位置") {
@@ -950,6 +994,9 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
       unknown = true;
     }
     return outcome == PropertyOutcome::kDone;
+  } else if (const std::optional<bool> done =
+                 IsViewKind(object.kind) ? GetViewProperty(object, property, result, unknown) : std::nullopt) {
+    return *done;
   } else if (NotBuilt(property)) {
     engine_.ReportNotAvailable(property);
     return false;

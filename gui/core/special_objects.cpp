@@ -1,6 +1,6 @@
-// Reserved objects that are no window or control: disk drives (ドライブＣ), whose properties work, and the objects
-// of areas this build does not make yet (the common dialog object, menus, the caller), whose properties say so
-// instead of being read as variables. The media objects and the printer are media/'s (media_hooks.h).
+// Reserved objects that are no window or control: disk drives (ドライブＣ), whose properties work, the common
+// dialog object and the menus (common_dialog.cpp, menus.cpp), and the objects of areas this build does not make
+// yet (the caller), whose properties say so instead of being read as variables. The media objects and the printer are media/'s (media_hooks.h).
 #include <algorithm>
 
 #include "gui/core/object_system.h"
@@ -14,8 +14,10 @@ namespace rvk::gui {
 namespace {
 
 constexpr TextView kDriveWord = u"ドライブ";
-// The common dialog object and the pseudo-objects of menus and the host.
-constexpr TextView kNotBuiltObjects[] = {u"選択ウィンドウ", u"メニュー", u"呼び出し元"};
+// The pseudo-object of the host.
+constexpr TextView kNotBuiltObjects[] = {u"呼び出し元"};
+// Objects that are there from the start and are asked before any window exists.
+constexpr TextView kBuiltInObjects[] = {u"選択ウィンドウ", u"メニュー"};
 
 // The letter of ドライブＣ or ドライブc (upper case, half width); 0 for any other name.
 char16_t DriveLetterOf(TextView name) {
@@ -29,11 +31,16 @@ bool IsNotBuiltObject(TextView name) {
   return std::find(std::begin(kNotBuiltObjects), std::end(kNotBuiltObjects), name) != std::end(kNotBuiltObjects);
 }
 
+bool IsBuiltInObject(TextView name) {
+  return std::find(std::begin(kBuiltInObjects), std::end(kBuiltInObjects), name) != std::end(kBuiltInObjects);
+}
+
 }  // namespace
 
 bool ObjectSystem::IsReservedObjectName(TextView name) {
   const TextView trimmed = reader::TrimSpaces(name);
-  return IsMainWindowName(trimmed) || DriveLetterOf(trimmed) != 0 || IsNotBuiltObject(trimmed);
+  return IsMainWindowName(trimmed) || DriveLetterOf(trimmed) != 0 || IsNotBuiltObject(trimmed) ||
+         IsBuiltInObject(trimmed);
 }
 
 bool ObjectSystem::NamesReservedObject(TextView path) {
@@ -54,8 +61,7 @@ bool ObjectSystem::ObjectExists(TextView name) {
   // The main window is there whenever windows can be had at all.
   if (IsMainWindowName(trimmed)) return QuietBackend() != nullptr;
   if (HasObjects() && FindObject(trimmed, true) != nullptr) return true;
-  if (trimmed == u"選択ウィンドウ") engine_.ReportNotAvailable(trimmed);
-  return false;
+  return trimmed == u"選択ウィンドウ";
 }
 
 bool ObjectSystem::ReservedObjectProperty(TextView path, const TextView* valuePhrase, Text* result) {

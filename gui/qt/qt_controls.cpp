@@ -262,10 +262,17 @@ void QtControlBackend::SetGeometry(ControlHandle control, const Geometry& g) {
     const QSize frameExtra = widget->frameGeometry().size() - widget->size();
     widget->move(g.x, g.y);
     ResizeWindow(widget, std::max(0, g.width - frameExtra.width()), std::max(0, g.height - frameExtra.height()));
-  } else if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
-    own->SetPlace(QRect(g.x, g.y, g.width, g.height));
   } else {
-    widget->setGeometry(g.x, g.y, g.width, g.height);
+    const int top = g.y + MenuInset(widget->parentWidget());
+    if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
+      own->SetPlace(QRect(g.x, top, g.width, g.height));
+    } else {
+      widget->setGeometry(g.x, top, g.width, g.height);
+    }
+    // A docked control (a toolbar, a status bar) keeps its edge; only its thickness is the program's.
+    if (GetCommonAttribute(*widget, Attribute::kDock).value_or(0) != 0 && widget->parentWidget() != nullptr) {
+      LayOutDocked(*widget->parentWidget());
+    }
   }
 }
 
@@ -274,7 +281,8 @@ Geometry QtControlBackend::GetGeometry(ControlHandle control) {
   if (widget == nullptr) return {};
   auto* own = dynamic_cast<ControlWidget*>(widget);
   const QRect r = widget->isWindow() ? widget->frameGeometry() : own != nullptr ? own->Place() : widget->geometry();
-  return {r.x(), r.y(), r.width(), r.height()};
+  const int inset = widget->isWindow() ? 0 : MenuInset(widget->parentWidget());
+  return {r.x(), r.y() - inset, r.width(), r.height()};
 }
 
 Geometry QtControlBackend::ClientArea(ControlHandle window) {
@@ -285,11 +293,11 @@ Geometry QtControlBackend::ClientArea(ControlHandle window) {
   }
   QWidget* widget = WidgetOf(window);
   if (widget == nullptr) return {};
-  return {0, 0, widget->width(), widget->height()};
+  return {0, 0, widget->width(), widget->height() - MenuInset(widget)};
 }
 
 void QtControlBackend::SetClientSize(ControlHandle window, int width, int height) {
-  if (QWidget* widget = WidgetOf(window)) ResizeWindow(widget, width, height);
+  if (QWidget* widget = WidgetOf(window)) ResizeWindow(widget, width, height + MenuInset(widget));
 }
 
 void QtControlBackend::SetVisible(ControlHandle control, bool visible) {
@@ -434,6 +442,7 @@ bool QtControlBackend::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       QPoint at = mouse->position().toPoint();
       if (!itself) at = static_cast<QWidget*>(watched)->mapTo(control, at);
+      if (isWindow) at.ry() -= MenuInset(control);
       auto* own = dynamic_cast<ControlWidget*>(control);
       const bool consume = !isWindow && own != nullptr && own->ConsumesMouse();
       if (event->type() == QEvent::MouseButtonPress) {
@@ -470,6 +479,7 @@ bool QtControlBackend::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Resize:
       if (!itself) break;
+      if (QMenuBar* bar = isWindow ? MenuBarOf(control, false) : nullptr) bar->resize(control->width(), bar->height());
       LayOutDocked(*control);
       // Only while on the screen: the sizes a window gets while it is made are no user's doing.
       if (control->window()->isVisible()) Raise(handle, u"の大きさが変わる");
@@ -564,6 +574,38 @@ void QtControlBackend::RemoveItem(ControlHandle control, int index) {
 
 void QtControlBackend::SetItemSelected(ControlHandle control, int index, bool selected) {
   if (auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control))) own->SetItemSelected(index, selected);
+}
+
+ViewOutcome QtControlBackend::SetViewProperty(ControlHandle control, const ViewRequest& request, Text& detail) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr ? own->SetViewProperty(request, detail) : ViewOutcome::kNotMine;
+}
+
+ViewOutcome QtControlBackend::GetViewProperty(ControlHandle control, const ViewRequest& request, Text& result,
+                                              Text& detail) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr ? own->GetViewProperty(request, result, detail) : ViewOutcome::kNotMine;
+}
+
+ViewOutcome QtControlBackend::AddViewItem(ControlHandle control, const Text& path, const Text& item,
+                                          const Text& picture, const Text& role, Text& detail) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr ? own->AddViewItem(path, item, picture, role, detail) : ViewOutcome::kNotMine;
+}
+
+bool QtControlBackend::AddViewItems(ControlHandle control, const Text& path, const Text& list, const Text& picture) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr && own->AddViewItems(path, list, picture);
+}
+
+bool QtControlBackend::RemoveViewItem(ControlHandle control, int n) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr && own->RemoveViewItem(n);
+}
+
+bool QtControlBackend::InsertText(ControlHandle control, const Text& text) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr && own->InsertText(text);
 }
 
 void QtControlBackend::SetContainer(ControlHandle control, ControlHandle container, int x, int y) {
@@ -743,7 +785,17 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
     if (sequence.count() == 1 && sequence[0].key() != Qt::Key_unknown) {
       QTest::keyClick(widget, sequence[0].key(), sequence[0].keyboardModifiers());
     } else {
-      QTest::keyClicks(widget, argument);
+      // QTest types ASCII only; other characters arrive as the key events an input method would send.
+      for (const QChar c : argument) {
+        if (c.unicode() < 0x80) {
+          QTest::keyClick(widget, c.toLatin1());
+          continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+      }
     }
   } else if (event.action == u"drop") {
     QList<QUrl> urls;
@@ -756,6 +808,8 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &drop);
     if (!drop.isAccepted()) complain("the drop was refused");
+  } else if (event.action == u"menu") {
+    if (!ChooseMenuItem(widget->window(), argument)) complain("no such menu item to choose");
   } else if (event.action == u"close") {
     if (!widget->isWindow()) widget = widget->window();
     widget->close();

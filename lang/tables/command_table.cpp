@@ -1,6 +1,8 @@
 // The command table. The order is the registration order, and it is part of the language: a verb that is not a
 // registered name runs the first registered name found inside it, so "追加保存" must precede "保存" while "終了"
 // precedes "強制終了" (a verb that extends "強制終了" runs "終了"). Do not sort or regroup these rows.
+#include "gui/core/common_dialog.h"
+#include "gui/core/menus.h"
 #include "gui/core/object_commands.h"
 #include "gui/core/tray_commands.h"
 #include "lang/engine/display.h"
@@ -51,7 +53,7 @@ std::span<const CommandRow> CommandTable() {
     {u"送信", u"", 0, nullptr},
     {u"追加保存", u"", 0, library::files::AppendSave},
     {u"保存", u"", 0, library::files::Save},
-    {u"選択", u"", 0, nullptr},
+    {u"選択", u"", 0, gui::SelectCommand},
     {u"開け,開", u"", 0, library::files::OpenDocument},
     {u"追加", u"", 0, gui::AddCommand},
     {u"閉じる,閉じ", u"", 0, gui::CloseCommand},
@@ -105,7 +107,7 @@ std::span<const CommandRow> CommandTable() {
     {u"再描画", u"", 0, gui::RedrawCommand},
     {u"ついて", u"", 0, gui::AboutCommand},
     {u"ついておわり,ついて終わり", u"", 0, gui::EndAboutCommand},
-    {u"ポップアップメニュー", u"", 0, nullptr},
+    {u"ポップアップメニュー", u"", 0, gui::PopUpMenuCommand},
     {u"移動開始", u"", 0, gui::StartMoveCommand},
     {u"挿入", u"", 0, gui::InsertCommand},
     {u"手前,しない", u"", 0, gui::OnTopCommand},
@@ -173,7 +175,7 @@ std::span<const CommandRow> CommandTable() {
     {u"とべ,とび", u"", 0, library::control::Jump},
     {u"ついかほぞん", u"", 0, library::files::AppendSave},
     {u"ほぞん", u"", 0, library::files::Save},
-    {u"せんたく", u"", 0, nullptr},
+    {u"せんたく", u"", 0, gui::SelectCommand},
     {u"ひらけ,ひら", u"", 0, library::files::OpenDocument},
     {u"ついか", u"", 0, gui::AddCommand},
     {u"とじる,とじ", u"", 0, gui::CloseCommand},
