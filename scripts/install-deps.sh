@@ -8,6 +8,8 @@ packages=(
   libgtest-dev
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libpcre2-dev
+  libffi-dev
+  libx11-dev libgdk-pixbuf-2.0-dev
   libglib2.0-dev
   mecab libmecab2 mecab-ipadic-utf8
   xvfb openbox x11-utils x11-apps

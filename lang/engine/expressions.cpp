@@ -180,7 +180,8 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   // A registered function or a constant word.
   Text result = CallFunction(name, argument, notFound);
   if (!notFound) return result;
-  // An object property (ボタン1の内容).
+  // A property of the hosting application (呼び出し元の…) or of a plug-in, then of an object (ボタン1の内容).
+  if ((Plugins || Host) && GetOutsideProperty(name, argument, result)) return result;
   if (objects_ && objects_->TryGetProperty(name, argument, result)) return result;
   // A user procedure used as a function answers with its result register.
   if (Procedures.Find(name) && CallProcedure(name, argument, kAsFunction, nullptr) != 0) {

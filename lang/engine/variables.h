@@ -36,6 +36,8 @@ class VariableTable {
   bool Contains(TextView name) const { return Find(name) != nullptr; }
   void Clear();
   size_t Size() const { return entries_.size(); }
+  // Every entry in the order it was made (for a host's variable view).
+  const std::vector<std::unique_ptr<VariableEntry>>& Entries() const { return entries_; }
 
  private:
   // Tables of a few names (a procedure's parameters) are searched in order; larger ones get an index.

@@ -19,6 +19,7 @@
 #include "library/settings/work_folder.h"
 #include "library/strings/string_functions.h"
 #include "library/variables/variable_commands.h"
+#include "native/program_messages.h"
 
 namespace rvk::tables {
 
@@ -219,7 +220,7 @@ std::span<const FunctionRow> FunctionTable() {
     {u"ＨＬＳ", u"", 0, nullptr},
     {u"アイコンの色,カメの色", u"", 0, nullptr},
     // Messages between programs
-    {u"プログラム間メッセージ", u"", 0, nullptr},
+    {u"プログラム間メッセージ", u"", 0, native::LastMessage},
   };
   return kRows;
 }
