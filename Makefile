@@ -1,6 +1,6 @@
 # make run   [PROG=file.rvk]   install what is missing, build, run a program (examples/hello.rvk by default)
 # make test                    the same set-up, then every test
-# make bench                   the benchmarks
+# make bench [BENCH_ARGS=...]  the benchmarks beside their Python twins (BENCH_ARGS=--callgrind adds instruction counts)
 # make test SANITIZE=1         every test on an ASan+UBSan build (in build-asan)
 # make fuzz [FUZZ_SECONDS=60]  builds the fuzz targets with clang (in build-fuzz) and runs each for a bounded time
 ifeq ($(SANITIZE),1)
@@ -37,7 +37,8 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	python3 bench/run.py --rvkrun $(BUILD)/rvkrun
+	python3 bench/run.py --rvkrun $(BUILD)/rvkrun $(BENCH_ARGS)
+	python3 bench/transfer_bench.py --rvkrun $(BUILD)/rvkrun
 
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }

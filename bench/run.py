@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Runs each benchmark program in rvkrun and its Python twin, several times each, in one run.
 
-Every bench/programs/NAME.rvk has a NAME.py doing the same work; both must print the same result. The table shows
-whole-process median times, each side's time net of its own empty-program start-up, the ratio of the net times and
-rvkrun's peak memory. With --callgrind, rvkrun's instruction counts are added (slow; for noisy figures).
+Every bench/programs/NAME.rvk has a NAME.py doing the same work; both must print the same result. Each workload
+has a size N, given to both programs on the command line (or used to make the file they read). The table shows
+whole-process median times, each side's time net of its own empty-program start-up, the ratio of the net times,
+and both sides' peak memory. The scaling columns time rvkrun once more at 2N and 4N; the growth exponent is
+log2(t(4N) / t(N)) / 2 of the net times: 1 for work linear in N, 2 for quadratic work. With --callgrind, rvkrun's
+instruction counts at N / 4 are added (slow; for figures that do not depend on the machine's load).
 """
 import argparse
+import math
 import os
 import random
 import statistics
@@ -18,23 +22,61 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "programs")
 
 
-def make_csv(path):
-    # About 35 MB: a million records of a name, a number, a word and a date.
+def make_csv(path, n):
+    # A name, a number, a word and a date per record: about 35 bytes each.
     rng = random.Random(1)
     with open(path, "w", encoding="utf-8", newline="") as f:
-        for i in range(1_000_000):
+        for i in range(n):
             f.write(f"item{i:06d},{rng.randrange(1000)},abcdefghij,2026/12/{rng.randrange(1, 29):02d}\r\n")
 
 
-def make_numbers(path):
+def make_numbers(path, n):
     rng = random.Random(2)
     with open(path, "w", encoding="utf-8", newline="") as f:
-        f.write("\r\n".join(str(rng.randrange(10_000_000)) for _ in range(1_000_000)))
+        f.write("\r\n".join(str(rng.randrange(10_000_000)) for _ in range(n)))
         f.write("\r\n")
 
 
-# Benchmarks that read a file get it made once per run, in a temporary folder, and named on the command line.
-INPUTS = {"csv_sum": ("data.csv", make_csv), "sort_numbers": ("numbers.txt", make_numbers)}
+def make_lines(path, n):
+    with open(path, "w", encoding="cp932", newline="") as f:
+        for i in range(n):
+            f.write(f"line {i},abc,{i * 7 % 1000}\r\n")
+
+
+def make_table(path, n):
+    with open(path, "w", encoding="cp932", newline="") as f:
+        for i in range(n):
+            f.write(f"r{i},{i % 1000},{i * 3 % 77}\r\n")
+
+
+class Workload:
+    """N, and how the programs get it: as the argument, or as a file of N records that is made once per size."""
+
+    def __init__(self, n, make=None, scaled=True, path_and_n=False):
+        self.n, self.make, self.scaled, self.path_and_n = n, make, scaled, path_and_n
+
+
+# Sizes at which the Python twin takes about half a second or more on a quiet machine.
+WORKLOADS = {
+    "list_write": Workload(300_000),
+    "list_read": Workload(300_000),
+    "dictionary_keys": Workload(50_000),
+    "file_lines": Workload(300_000, make_lines),
+    "table_cells": Workload(100_000, make_table),
+    "list_search": Workload(10_000),
+    "append_save": Workload(5_000, path_and_n=True),
+    "string_ops": Workload(300_000),
+    "text_scan": Workload(600_000),
+    "csv_split": Workload(300_000),
+    "procedure_calls": Workload(600_000),
+    "fibonacci": Workload(27, scaled=False),
+    "nested_loops": Workload(1_000),
+    "counter_loop": Workload(3_000_000),
+    "text_join": Workload(2_000_000),
+    "dictionary": Workload(0, scaled=False),
+    "csv_sum": Workload(1_000_000, make_csv, scaled=False),
+    "sort_numbers": Workload(1_000_000, make_numbers, scaled=False),
+}
 
 
 def python_binary():
@@ -55,19 +97,24 @@ def peak_memory_kib(command, env):
     return int(text[-1]) if text and text[-1].isdigit() else 0
 
 
+def run_once(command, env):
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    out = process.stdout.read()
+    err = process.stderr.read()
+    status = process.wait()
+    elapsed = time.perf_counter() - start
+    if status != 0 or err:
+        raise RuntimeError(f"{' '.join(command)} failed: {err.decode(errors='replace')[:300]}")
+    return elapsed, out
+
+
 def measure(command, env, repeats):
     times, output = [], None
     for _ in range(repeats):
-        start = time.perf_counter()
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-        out = process.stdout.read()
-        err = process.stderr.read()
-        status = process.wait()
-        times.append(time.perf_counter() - start)
-        if status != 0 or err:
-            raise RuntimeError(f"{' '.join(command)} failed: {err.decode(errors='replace')}")
-        output = out
-    return statistics.median(times), peak_memory_kib(command, env), output
+        elapsed, output = run_once(command, env)
+        times.append(elapsed)
+    return statistics.median(times), output
 
 
 def callgrind_instructions(command, env):
@@ -79,50 +126,71 @@ def callgrind_instructions(command, env):
     return None
 
 
+class Inputs:
+    """The argument lists of the workloads, with their files made in a scratch folder on first need."""
+
+    def __init__(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="rvk-bench-")
+        self.made = {}
+
+    def arguments(self, name, n):
+        workload = WORKLOADS.get(name, Workload(0, scaled=False))
+        if workload.path_and_n:
+            return [os.path.join(self.scratch.name, f"{name}.txt"), str(n)]
+        if workload.make is None:
+            return [str(n)] if n else []
+        path = os.path.join(self.scratch.name, f"{name}-{n}.txt")
+        if path not in self.made:
+            # In a child process, so that this process stays small while it starts the timed runs.
+            subprocess.run([sys.executable, os.path.abspath(__file__), "--make-input", name, str(n), path],
+                           check=True)
+            self.made[path] = True
+        return [path]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rvkrun", default=os.path.join(HERE, "..", "build", "rvkrun"))
     parser.add_argument("--repeats", type=int, default=3)
     parser.add_argument("--callgrind", action="store_true")
-    parser.add_argument("--make-input", nargs=2, metavar=("NAME", "PATH"), help=argparse.SUPPRESS)
+    parser.add_argument("--no-scaling", action="store_true", help="skip the runs at 2N and 4N")
+    parser.add_argument("--scale", type=float, default=1.0, help="multiply every N (for a quick look)")
+    parser.add_argument("--make-input", nargs=3, metavar=("NAME", "N", "PATH"), help=argparse.SUPPRESS)
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     if options.make_input:
-        name, path = options.make_input
-        INPUTS[name][1](path)
+        name, n, path = options.make_input
+        WORKLOADS[name].make(path, int(n))
         return 0
 
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     python = python_binary()
-    names = options.names or sorted(f[:-4] for f in os.listdir(PROGRAMS) if f.endswith(".rvk"))
-    scratch = tempfile.TemporaryDirectory(prefix="rvk-bench-")
-    inputs = {}
-    for name in names:
-        if name in INPUTS:
-            file_name, _ = INPUTS[name]
-            inputs[name] = [os.path.join(scratch.name, file_name)]
-            # In a child process, so that this process stays small while it starts the timed runs.
-            subprocess.run([sys.executable, os.path.abspath(__file__), "--make-input", name, inputs[name][0]],
-                           check=True)
-    ours = lambda name: [options.rvkrun, "--console", os.path.join(PROGRAMS, name + ".rvk"), *inputs.get(name, [])]
-    theirs = lambda name: [python, os.path.join(PROGRAMS, name + ".py"), *inputs.get(name, [])]
+    names = options.names or [name for name in WORKLOADS if os.path.exists(os.path.join(PROGRAMS, name + ".rvk"))]
+    inputs = Inputs()
+    ours = lambda name, n: [options.rvkrun, "--console", os.path.join(PROGRAMS, name + ".rvk"),
+                            *inputs.arguments(name, n)]
+    theirs = lambda name, n: [python, os.path.join(PROGRAMS, name + ".py"), *inputs.arguments(name, n)]
 
-    base_ours, base_peak, _ = measure(ours("empty"), env, max(options.repeats, 5))
-    base_theirs, _, _ = measure(theirs("empty"), env, max(options.repeats, 5))
+    base_ours, _ = measure(ours("empty", 0), env, max(options.repeats, 5))
+    base_theirs, _ = measure(theirs("empty", 0), env, max(options.repeats, 5))
+    base_peak = peak_memory_kib(ours("empty", 0), env)
     print(f"Python: {python}")
     print(f"start-up of an empty program: rvkrun {base_ours * 1000:.1f} ms, {base_peak / 1024:.1f} MB peak; "
           f"Python {base_theirs * 1000:.1f} ms\n")
-    header = f"{'benchmark':<16}{'rvkrun s':>10}{'Python s':>10}{'net rvk':>10}{'net py':>10}{'ratio':>8}{'peak MB':>9}"
+    header = (f"{'benchmark':<16}{'N':>10}{'rvkrun s':>9}{'Python s':>9}{'ratio':>7}{'rvk MB':>8}{'py MB':>8}"
+              f"{'2N s':>8}{'4N s':>8}{'growth':>7}")
     if options.callgrind:
-        header += f"{'instructions':>16}"
+        header += f"{'instr. at N/4':>16}"
     print(header)
     failed = False
     for name in names:
         if name == "empty":
             continue
+        workload = WORKLOADS.get(name, Workload(0, scaled=False))
+        n = max(1, int(workload.n * options.scale)) if workload.scaled else workload.n
         try:
-            ours_time, peak, ours_out = measure(ours(name), env, options.repeats)
-            theirs_time, _, theirs_out = measure(theirs(name), env, options.repeats)
+            ours_time, ours_out = measure(ours(name, n), env, options.repeats)
+            theirs_time, theirs_out = measure(theirs(name, n), env, options.repeats)
         except RuntimeError as error:
             print(f"{name:<16}failed: {error}")
             failed = True
@@ -134,11 +202,21 @@ def main():
         net_ours = ours_time - base_ours
         net_theirs = theirs_time - base_theirs
         # A net time lost in start-up noise gives no meaningful ratio.
-        ratio = f"{net_ours / net_theirs:>8.2f}" if net_theirs > 0.05 and net_ours > 0 else f"{'n/a':>8}"
-        row = (f"{name:<16}{ours_time:>10.3f}{theirs_time:>10.3f}{net_ours:>10.3f}{net_theirs:>10.3f}"
-               f"{ratio}{peak / 1024:>9.1f}")
+        ratio = f"{net_ours / net_theirs:>7.2f}" if net_theirs > 0.05 and net_ours > 0 else f"{'n/a':>7}"
+        peak_ours = peak_memory_kib(ours(name, n), env)
+        peak_theirs = peak_memory_kib(theirs(name, n), env)
+        row = (f"{name:<16}{n:>10,}{ours_time:>9.3f}{theirs_time:>9.3f}{ratio}{peak_ours / 1024:>8.1f}"
+               f"{peak_theirs / 1024:>8.1f}")
+        if workload.scaled and not options.no_scaling:
+            twice, _ = run_once(ours(name, 2 * n), env)
+            four_times, _ = run_once(ours(name, 4 * n), env)
+            growth = (math.log2((four_times - base_ours) / net_ours) / 2
+                      if net_ours > 0.05 and four_times > base_ours else None)
+            row += f"{twice:>8.2f}{four_times:>8.2f}" + (f"{growth:>7.2f}" if growth is not None else f"{'n/a':>7}")
+        else:
+            row += f"{'':>8}{'':>8}{'':>7}"
         if options.callgrind:
-            count = callgrind_instructions(ours(name), env)
+            count = callgrind_instructions(ours(name, max(1, n // 4) if n else 0), env)
             row += f"{count or 0:>16,}"
         print(row, flush=True)
     return 1 if failed else 0

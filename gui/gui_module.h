@@ -9,6 +9,10 @@
 #include "lang/engine/dialogs.h"
 #include "lang/engine/event_pump.h"
 
+namespace rvk::media {
+class PrintBackend;
+}
+
 namespace rvk::gui {
 
 class GuiModule {
@@ -23,6 +27,10 @@ class GuiModule {
   // Asked while a box waits for its answer: when it says stop, the box closes as if cancelled, so a stop signal
   // still ends a program that is showing a box.
   virtual void SetStopCheck(bool (*stopRequested)()) = 0;
+  // Printing (media/printing/print_backend.h), opened on the first print; null with `failure` set when it cannot.
+  virtual media::PrintBackend* GetPrinting(Text& failure) = 0;
+  // The native window of a control, for a video to show in; 0 when it has none (gone, or no window system).
+  virtual uint64_t NativeWindowOf(ControlHandle control) = 0;
 };
 
 // The module's one exported symbol. Creates the application object on the first call and returns the same

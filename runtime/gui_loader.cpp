@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -102,6 +103,16 @@ gui::TrayBackend* ModuleBackendSource::Tray() {
   // Only once Backend() has loaded the module: asking for the tray is no reason to start Qt.
   if (!enabled_ || !loader_.IsLoaded()) return nullptr;
   return &loader_.Load()->GetTray();
+}
+
+media::PrintBackend* ModuleBackendSource::Printing(Text& failure) {
+  if (!enabled_ && !loader_.IsLoaded()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  gui::GuiModule* module = loader_.Load();
+  if (module == nullptr) {
+    failure = loader_.FailureReason();
+    return nullptr;
+  }
+  return module->GetPrinting(failure);
 }
 
 Text ModuleBackendSource::FailureReason() {

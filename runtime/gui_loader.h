@@ -83,6 +83,8 @@ class ModuleBackendSource final : public gui::BackendSource {
   Text FailureReason() override;
   std::vector<gui::TestEvent> TakeTestEvents() override { return std::move(testEvents_); }
   gui::TrayBackend* Tray() override;
+  // Printing needs the module but no display: in console mode it is loaded to draw offscreen.
+  media::PrintBackend* Printing(Text& failure);
 
  private:
   GuiModuleLoader& loader_;

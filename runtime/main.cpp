@@ -1,7 +1,10 @@
 // rvkrun: runs a Ruvaki program in a terminal or on a desktop.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 
 #include <fstream>
 #include <sstream>
@@ -12,6 +15,9 @@
 #include "lang/engine/run_info.h"
 #include "lang/text/utf.h"
 #include "native/plugins.h"
+#include "platform/heap.h"
+#include "media/printing/print_backend.h"
+#include "platform/modules.h"
 #include "platform/power.h"
 #include "platform/self_process.h"
 #include "platform/stack_room.h"
@@ -20,6 +26,7 @@
 #include "runtime/gui_loader.h"
 #include "runtime/packaged_run.h"
 #include "runtime/packer.h"
+#include "runtime/interruptible_input.h"
 #include "runtime/protection_option.h"
 
 namespace {
@@ -34,6 +41,14 @@ bool DisplayAvailable() {
 }
 
 void OnStopSignal(int signal) { engine::Engine::RequestStopFromSignal(signal); }
+
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
 
 void InstallStopSignals() {
   struct sigaction action {};
@@ -60,6 +75,8 @@ std::optional<Text> AskForProgramFile(engine::Dialogs& dialogs) {
 
 int main(int argc, char** argv) {
   platform::WidenMainStack();
+  platform::KeepFreedBlocks();
+  platform::RememberStartFolder();  // paths in the environment (RVKRUN_AUDIO_OUT …) mean this folder
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   // A copy of rvkrun with a program attached (--pack) runs that program and hands it every argument.
@@ -87,7 +104,11 @@ int main(int argc, char** argv) {
 
   const bool gui = line.display == runtime::DisplayMode::kGui ||
                    (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
-  engine::ConsoleDialogs console(std::cin, std::cout, std::cerr);
+  // Answers typed at a console box: the first Ctrl-C (or SIGTERM) ends the wait for one, as the end of input does.
+  runtime::InterruptibleInput standardInput(STDIN_FILENO, [] { return engine::Engine::StopSignal() != 0; },
+                                            StopSignals());
+  std::istream input(&standardInput);
+  engine::ConsoleDialogs console(input, std::cout, std::cerr);
   runtime::GuiModuleLoader loader;
   loader.SetStopCheck([] { return engine::Engine::StopSignal() != 0; });
   runtime::LazyGuiDialogs guiDialogs(loader);
@@ -110,6 +131,10 @@ int main(int argc, char** argv) {
     }
   }
   runtime::ModuleBackendSource controls(loader, gui, std::move(testEvents));
+  media::SetPrintingProvider([&controls](Text& failure) { return controls.Printing(failure); });
+  media::SetNativeWindowProvider([&loader](gui::ControlHandle control) -> uint64_t {
+    return loader.IsLoaded() ? loader.Load()->NativeWindowOf(control) : 0;
+  });
   engine::Engine engine(chosenDialogs, pump,
                         engine::EngineOptions{.strict = line.strict,
                                               .power = &platform::PowerControlFromEnvironment(),
@@ -139,9 +164,16 @@ int main(int argc, char** argv) {
     programFile = *chosen;
   }
   engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
-  if (!engine.RunFile(programFile, false)) {
-    std::cerr << "rvkrun: cannot read the program file: " << text::ToUtf8(programFile) << "\n";
-    return kUsageError;
+  try {
+    std::string error;
+    if (!engine.RunFile(programFile, false, &error)) {
+      std::cerr << "rvkrun: cannot read the program file: " << text::ToUtf8(programFile) << ": " << error << "\n";
+      return kUsageError;
+    }
+  } catch (const std::bad_alloc&) {
+    // Outside any statement (reading the program, the run's own set-up): the statements report their own.
+    std::cerr << "rvkrun: not enough memory to run " << text::ToUtf8(programFile) << "\n";
+    return 1;
   }
   if (const int signal = engine::Engine::StopSignal()) return 128 + signal;
   return engine.ExitStatus();

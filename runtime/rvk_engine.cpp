@@ -198,7 +198,7 @@ Text RVK::GetForEditor(int16_t flag) {
     switch (flag) {
       case 1:
         for (const auto& entry : engine_->Globals.Entries()) {
-          text += u"◆" + entry->Name + u"\r\n" + UnescapeItem(entry->Value) + u"\r\n";
+          text += u"◆" + entry->Name + u"\r\n" + UnescapeItem(entry->value.text()) + u"\r\n";
         }
         return text;
       case 2: {

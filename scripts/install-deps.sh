@@ -9,9 +9,14 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libpcre2-dev
   libffi-dev
-  libx11-dev libgdk-pixbuf-2.0-dev
+  libgdk-pixbuf-2.0-dev
+  libx11-dev libxtst-dev libfontconfig-dev libarchive-dev libcurl4-openssl-dev
+  python3-pyftpdlib unzip curl
   libglib2.0-dev
   mecab libmecab2 mecab-ipadic-utf8
+  libfluidsynth-dev fluid-soundfont-gm
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad gstreamer1.0-tools sox poppler-utils
   xvfb openbox x11-utils x11-apps
   time
 )

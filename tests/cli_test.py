@@ -21,6 +21,16 @@ def run(args, stdin=b"", executable=None, env=CONSOLE_ENV):
     return subprocess.run([executable or RVKRUN, *args], input=stdin, capture_output=True, env=env, timeout=30)
 
 
+def wait_until_sleeping(process, seconds=20):
+    """Waits (bounded) until the process sleeps: blocked in a read, not merely on its way to one."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and process.poll() is None:
+        with open(f"/proc/{process.pid}/stat") as f:
+            if f.read().rsplit(")", 1)[1].split()[0] == "S":
+                return
+        os.sched_yield()
+
+
 class CommandLineTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
@@ -39,6 +49,23 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(done.returncode, 2)
         self.assertIn(b"cannot read the program file", done.stderr)
         self.assertEqual(done.stdout, b"")
+
+    def test_what_cannot_be_a_program_file_is_a_usage_error_at_once(self):
+        folder = os.path.join(self.dir, "folder.rvk")
+        os.mkdir(folder)
+        pipe = os.path.join(self.dir, "pipe.rvk")
+        os.mkfifo(pipe)  # nobody writes to it: opening it must not wait for a writer
+        huge = os.path.join(self.dir, "huge.rvk")
+        with open(huge, "wb") as f:
+            f.truncate(257 << 20)  # sparse: nothing is written
+        for path, reason in ((folder, b"a folder"), (pipe, b"not a regular file"), ("/dev/zero", b"not a regular file"),
+                             (huge, b"larger than")):
+            with self.subTest(path=path):
+                done = run(["--console", path])
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(b"cannot read the program file", done.stderr)
+                self.assertIn(reason, done.stderr)
+                self.assertEqual(done.stdout, b"")
 
     def test_help_version_and_bad_options(self):
         self.assertIn(b"Usage: rvkrun", run(["--help"]).stdout)
@@ -63,7 +90,8 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(run(["--console", self.program], executable=script).stdout.decode(), "動いた\n\n")
         # Without a file it asks for one on the terminal; the end of input runs nothing.
         asked = run(["--console"], stdin=self.program.encode() + b"\n")
-        self.assertEqual(asked.stdout.decode(), "Ruvakiプログラムファイル名を入力してください。\n動いた\n\n")
+        self.assertEqual(asked.stdout.decode(), "動いた\n\n")
+        self.assertEqual(asked.stderr.decode(), "Ruvakiプログラムファイル名を入力してください。\n")
         cancelled = run(["--console"])
         self.assertEqual(cancelled.returncode, 0)
         self.assertNotIn("動いた", cancelled.stdout.decode())
@@ -80,11 +108,45 @@ class CommandLineTest(unittest.TestCase):
         self.write(self.program, "名前は、入力（「名前は？」）\n「後」と表示\n")
         process = subprocess.Popen([RVKRUN, "--console", self.program], stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=CONSOLE_ENV)
-        self.assertEqual(process.stdout.readline().decode(), "名前は？\n")  # now waiting for the answer
+        self.assertEqual(process.stderr.readline().decode(), "名前は？\n")  # now waiting for the answer
         process.send_signal(signal.SIGTERM)
         out, _ = process.communicate(timeout=30)
         self.assertEqual(process.returncode, 128 + signal.SIGTERM)
         self.assertEqual(out, b"")
+
+    def test_first_stop_signal_at_an_answer_prompt_stops_the_run(self):
+        # Standard input stays open, so only the signal can end the wait for a line.
+        for ask in ("名前は、入力（「名前は？」）", "答えは、質問（「続けますか」、はいといいえ）"):
+            for sent in (signal.SIGINT, signal.SIGTERM):
+                with self.subTest(ask=ask, signal=sent):
+                    self.write(self.program, "「待つ」と表示\n" + ask + "\n「後」と表示\n")
+                    process = subprocess.Popen([RVKRUN, "--console", self.program], stdin=subprocess.PIPE,
+                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=CONSOLE_ENV)
+                    try:
+                        self.assertEqual(process.stdout.readline().decode(), "待つ\n")
+                        wait_until_sleeping(process)  # now waiting for the line (the only wait of the program)
+                        process.send_signal(sent)
+                        self.assertEqual(process.wait(timeout=30), 128 + sent)
+                        self.assertNotIn("後", process.stdout.read().decode())
+                    finally:
+                        process.kill()
+                        process.communicate()
+
+    def test_running_out_of_memory_is_an_error_of_the_statement(self):
+        if "ASAN_OPTIONS" in os.environ:
+            self.skipTest("a sanitizer build reserves more address space than the limit leaves")
+        import resource
+        # Doubled 25 times, the text would need 670 MB beside its old 335 MB: more than the process may have.
+        self.write(self.program, "Ａは、「あいうえおかきくけこ」\n25回繰り返す\n  Ａは、Ａ＆Ａ\n繰り返し終わり\n"
+                                 "「後」と表示\n")
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (768 << 20, 768 << 20))
+
+        done = subprocess.run([RVKRUN, "--console", self.program], capture_output=True, env=CONSOLE_ENV, timeout=60,
+                              preexec_fn=limit)
+        self.assertEqual((done.returncode, done.stdout.decode()), (0, "後\n"), done.stderr.decode())
+        self.assertIn("メモリが足りません。\nＡは、Ａ＆Ａ\n［prog.rvk 3行目", done.stderr.decode())
 
     def test_stop_signal_ends_endless_loops_and_waits(self):
         # Endless inline and block loops; a long 待て waits an hour.

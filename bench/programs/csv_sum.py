@@ -1,4 +1,4 @@
-# Reads a CSV file of a million records (named on the command line) and sums its second column.
+# Reads a CSV file (named on the command line) and sums its second column.
 import csv
 import sys
 

@@ -1,4 +1,4 @@
-# Sorts 1,000,000 numbers (one per line in the file named on the command line) from the smallest.
+# Sorts the numbers of a file (one per line, the file named on the command line) from the smallest.
 import sys
 
 with open(sys.argv[1], encoding="utf-8") as f:

@@ -42,7 +42,9 @@ void ObjectSystem::StartMoving(TextView name) {
 
 void ObjectSystem::KeepOnTop(TextView name, bool onTop) {
   GuiObject* object = FindObject(name, false);
-  if (object != nullptr && object->kind == ObjectKind::kWindow) backend_->SetTopmost(object->handle, onTop);
+  if (object == nullptr || object->kind != ObjectKind::kWindow) return;
+  backend_->SetTopmost(object->handle, onTop);
+  object->prop[u"最前面"] = onTop ? u"1" : u"0";  // what the 最前面 property reads back
 }
 
 void ObjectSystem::ActivateTitled(const Text& title) {
@@ -93,6 +95,18 @@ void ObjectSystem::UndoIn(TextView name) {
 
 void ObjectSystem::CopyToClipboard(const Text& text) {
   if (ControlBackend* backend = EnsureBackend(u"クリップボードを使う")) backend->SetClipboardText(text);
+}
+
+bool ObjectSystem::ShowsPicture(TextView name) {
+  if (!HasObjects()) return false;
+  const GuiObject* object = Lookup(Trim(name));
+  return object != nullptr && (object->kind == ObjectKind::kWindow || object->kind == ObjectKind::kPicture ||
+                               object->kind == ObjectKind::kImage);
+}
+
+Text ObjectSystem::PasteFromClipboard() {
+  ControlBackend* backend = EnsureBackend(u"クリップボードを使う");
+  return backend ? backend->ClipboardText() : Text();
 }
 
 bool ObjectSystem::IsTextBoxNamed(TextView name) {

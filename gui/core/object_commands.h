@@ -14,6 +14,7 @@ void KeepOpenCommand(engine::Statement& statement, engine::ProgramContext& conte
 void ChangeCommand(engine::Statement& statement, engine::ProgramContext& context);      // 変え
 void AboutCommand(engine::Statement& statement, engine::ProgramContext& context);       // ついて
 void EndAboutCommand(engine::Statement& statement, engine::ProgramContext& context);    // ついて終わり
+void InsertCommand(engine::Statement& statement, engine::ProgramContext& context);      // 挿入
 void PressedKeyFunction(Text& result, const Text& argument, engine::Engine& engine);    // 押したキー
 void StackFrontCommand(engine::Statement& statement, engine::ProgramContext& context);  // 最前面
 void StackBackCommand(engine::Statement& statement, engine::ProgramContext& context);   // 最背面

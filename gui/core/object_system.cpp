@@ -139,7 +139,7 @@ GuiObject* ObjectSystem::CurrentWindow() {
   return main;
 }
 
-GuiObject* ObjectSystem::Lookup(TextView written) {
+GuiObject* ObjectSystem::Lookup(TextView written, ObjectId* owner) {
   const Text name = Trim(written);
   if (name.empty()) return nullptr;
   const Text key = NameKey(name);
@@ -156,14 +156,20 @@ GuiObject* ObjectSystem::Lookup(TextView written) {
   if (of != Text::npos) {
     const auto window = windows_.find(NameKey(Trim(TextView(name).substr(0, of))));
     if (window != windows_.end()) {
-      GuiObject* owner = Get(window->second);
+      GuiObject* ownerWindow = Get(window->second);
       const Text inner = NameKey(Trim(TextView(name).substr(of + 1)));
-      if (owner != nullptr) {
-        if (const auto found = owner->names.find(inner); found != owner->names.end()) return Get(found->second);
+      if (ownerWindow != nullptr) {
+        if (const auto found = ownerWindow->names.find(inner); found != ownerWindow->names.end()) {
+          if (owner != nullptr) *owner = ownerWindow->id;
+          return Get(found->second);
+        }
       }
     }
+    // A phrase with の names no canonical object: ウィンドウ2のボタン9 is not a window numbered 2のボタン9.
+    return nullptr;
   }
-  if (name == u"ウィンドウ０" || name == u"ウィンドウ0") return MainWindow(false);
+  // The main window is there from the start of a run; it is made on the first need.
+  if (IsMainWindowName(name)) return MainWindow(true);
   // The control with the focus and the active window of this program.
   if (name == u"アクティブ" && backend_ != nullptr) return ByHandle(backend_->FocusedControl());
   if (name == u"アクティブウィンドウ" && backend_ != nullptr) {
@@ -200,12 +206,15 @@ GuiObject* ObjectSystem::FindObject(TextView name, bool quiet) {
     if (!quiet) engine_.ReportError(105, kInformationIcon);
     return nullptr;
   }
-  GuiObject* object = Lookup(name);
+  ObjectId owner = 0;
+  GuiObject* object = Lookup(name, &owner);
   if (object == nullptr) {
-    if (!quiet) engine_.ReportError(104, kWarningIcon, Text(name));
+    if (!quiet && !ReportReservedObject(name)) engine_.ReportError(104, kWarningIcon, Text(name));
     return nullptr;
   }
+  // A window found by name becomes the current one, also as the first step of window の object.
   if (object->kind == ObjectKind::kWindow) currentWindow_ = object->id;
+  if (owner != 0) currentWindow_ = owner;
   lastObject_ = object->id;
   return object;
 }
@@ -271,7 +280,8 @@ GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bo
   if (window == nullptr) return nullptr;
   // A number already loaded in this window gives the existing control.
   for (const auto& [id, object] : objects_) {
-    if (object->window == window->id && object->kind == parsed.kind->kind && object->number == parsed.number) {
+    // By kind word: a text box switched to the multi-line family is still テキストn.
+    if (object->window == window->id && object->kindWord == parsed.kind->word && object->number == parsed.number) {
       if (!alias.empty()) RegisterName(*window, id, alias);
       lastObject_ = id;
       return object.get();
@@ -325,12 +335,19 @@ GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bo
 void ObjectSystem::Make(TextView writtenName, TextView writtenAlias, bool visible) {
   Text name = Trim(writtenName);
   const Text alias = Trim(writtenAlias);
-  // An owner の before the name is accepted and ignored: new controls go into the current window.
-  if (!MatchKind(name)) {
-    const size_t of = reader::FindFirstOutside(name, u"の", reader::kCommentPairs);
-    if (of != Text::npos && MatchKind(Trim(TextView(name).substr(of + 1)))) name = Trim(TextView(name).substr(of + 1));
+  // An owner の before the name is accepted and ignored: new controls go into the current window. The name is
+  // what follows the last の, so no part of the owner is ever read as a number (ウィンドウ2のボタン7 is ボタン7).
+  const bool menu = name.starts_with(u"メニュー") || name.starts_with(u"サブメニュー");  // captions may hold の
+  if (const size_t of = menu ? Text::npos : reader::FindLastOutside(name, u"の", reader::kParticlePairs);
+      of != Text::npos) {
+    const Text owned = Trim(TextView(name).substr(of + 1));
+    if (!MatchKind(owned)) {
+      engine_.ReportError(103, kWarningIcon, name);
+      return;
+    }
+    name = owned;
   }
-  if (name.starts_with(u"メニュー") || name.starts_with(u"サブメニュー")) {
+  if (menu) {
     engine_.ReportNotAvailable(u"作れ（" + name + u"）");
     return;
   }
@@ -382,11 +399,7 @@ bool ObjectSystem::MakePluginControl(const Text& name, TextView alias, bool visi
 }
 
 void ObjectSystem::Use(TextView name, TextView alias) {
-  if (GuiObject* object = Lookup(name)) {
-    lastObject_ = object->id;
-    if (object->kind == ObjectKind::kWindow) currentWindow_ = object->id;
-    return;
-  }
+  if (FindObject(name, true) != nullptr) return;
   Make(name, alias, false);
 }
 
@@ -455,7 +468,7 @@ void ObjectSystem::Remove(TextView phrase) {
     return;
   }
   // The whole phrase first: ウィンドウ2のボタン1 is a control, not item ボタン1 of ウィンドウ2.
-  if (GuiObject* object = Lookup(text)) {
+  if (GuiObject* object = FindObject(text, true)) {
     RemoveObject(*object);
     return;
   }
@@ -566,7 +579,10 @@ bool ObjectSystem::ShowWindow(TextView written, TextView how, TextView where) {
     if (window == nullptr) return true;
   }
   currentWindow_ = lastObject_ = window->id;
-  if (Trim(where) == u"常に手前") backend_->SetStaysOnTop(window->handle, true);
+  if (Trim(where) == u"常に手前") {
+    backend_->SetStaysOnTop(window->handle, true);
+    window->prop[u"最前面"] = u"1";
+  }
   const Text mode = Trim(how);
   const bool modal = mode == u"モーダル" || mode == u"ダイアログ";
   if (modal) backend_->SetModal(window->handle, true);
@@ -609,8 +625,9 @@ std::optional<std::pair<GuiObject*, Text>> ObjectSystem::ResolvePath(TextView pa
   GuiObject* object = Lookup(split->object);
   if (object == nullptr) return std::nullopt;
   Text property = split->property;
-  // ウィンドウ2のボタン1の内容: a control of that window.
+  // ウィンドウ2のボタン1の内容: a control of that window, which becomes the current window as it is found.
   if (object->kind == ObjectKind::kWindow) {
+    currentWindow_ = object->id;
     if (const std::optional<PropertyPath> inner = SplitPropertyPath(property)) {
       if (const auto found = object->names.find(NameKey(inner->object)); found != object->names.end()) {
         object = Get(found->second);
@@ -629,7 +646,8 @@ bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
     SetTrayProperty(*property, valuePhrase);
     return true;
   }
-  if (!HasObjects()) return false;
+  if (ReservedObjectProperty(path, &valuePhrase, nullptr)) return true;
+  if (!HasObjects() && !NamesReservedObject(path)) return false;
   const auto resolved = ResolvePath(path);
   if (!resolved) return false;
   SetProperty(*resolved->first, writtenObject_, resolved->second, valuePhrase);
@@ -641,7 +659,8 @@ void ObjectSystem::ChangeProperty(TextView path, TextView valuePhrase) {
     SetTrayProperty(*property, valuePhrase);
     return;
   }
-  const auto resolved = HasObjects() ? ResolvePath(path) : std::nullopt;
+  if (ReservedObjectProperty(path, &valuePhrase, nullptr)) return;
+  const auto resolved = HasObjects() || NamesReservedObject(path) ? ResolvePath(path) : std::nullopt;
   if (!resolved) {
     const std::optional<PropertyPath> split = SplitPropertyPath(Trim(path));
     engine_.ReportError(104, kWarningIcon, split ? split->object : Trim(path));
@@ -657,7 +676,8 @@ bool ObjectSystem::TryGetProperty(TextView path, TextView argument, Text& result
     GetTrayProperty(*property, result);
     return true;
   }
-  if (!HasObjects()) return false;
+  if (ReservedObjectProperty(path, nullptr, &result)) return true;
+  if (!HasObjects() && !NamesReservedObject(path)) return false;
   const auto resolved = ResolvePath(path);
   if (!resolved) return false;
   bool unknown = false;
@@ -811,13 +831,17 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     object.info = value.text;
   } else if (property == u"入力ロック" && IsTextBox(object.kind)) {
     backend.SetReadOnly(h, yes);
+  } else if (property == u"折り返し" && IsTextBox(object.kind)) {
+    SwitchTextBoxFamily(object, value.text == u"1");
   } else if (isWindow && IsWindowProperty(property)) {
     return SetWindowProperty(object, property, value);
   } else if (property == u"表示場所" && !isWindow) {
     GuiObject* container = FindObject(valuePhrase, false);
     if (container == nullptr) return false;
     PlaceIn(object, *container);
-  } else if (property == u"オブジェクト名" || property == u"オブジェクト番号" || property == u"オブジェクト数") {
+  } else if (property == u"オブジェクト名" || property == u"オブジェクト番号" || property == u"オブジェクト数" ||
+             property == u"ハンドル" || property == u"ＤＣハンドル") {
+    // Read-only, whether or not this build can read the value yet.
     engine_.ReportErrorText(u"%1は取得のみ可能な設定項目です。", 99, kInformationIcon, property);
     return false;
   } else if (const PropertyOutcome outcome = SetKindProperty(backend, object.kind, h, property, value);
@@ -949,11 +973,12 @@ std::vector<Text> ObjectSystem::EventNames(GuiObject& object, TextView eventWord
 }
 
 bool ObjectSystem::RunEvent(GuiObject& object, const std::vector<Text>& names) {
-  const ObjectId id = object.id;
+  // A timer's event belongs to its window: この is the window, as for the window's own events.
+  const ObjectId id = object.kind == ObjectKind::kTimer && Get(object.window) != nullptr ? object.window : object.id;
   const ObjectId savedSubject = subject_;
   const ObjectId savedLast = lastObject_;
   subject_ = id;
-  currentWindow_ = object.kind == ObjectKind::kWindow ? id : object.window;
+  currentWindow_ = object.kind == ObjectKind::kWindow || id != object.id ? id : object.window;
   bool ran = false;
   for (const Text& name : names) {
     if (engine_.RunEventProcedure(name) != 0) {
@@ -1155,7 +1180,7 @@ void ObjectSystem::OnMouse(ControlHandle control, Mouse action, int button, int 
 
 ControlHandle ObjectSystem::ResolveTestTarget(const Text& name) {
   GuiObject* object = Lookup(name);
-  if (object == nullptr && (name == u"ウィンドウ０" || name == u"ウィンドウ0")) object = MainWindow(false);
+  if (object == nullptr && IsMainWindowName(name)) object = MainWindow(false);
   return object != nullptr ? object->handle : 0;
 }
 

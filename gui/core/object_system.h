@@ -52,6 +52,13 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
 
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
+  // Reserved object names (special_objects.cpp): the main window (ウィンドウ０), which exists from the start of a
+  // run, disk drives (ドライブＣ), and the objects of areas not built yet (選択ウィンドウ, メニュー, 呼び出し元).
+  static bool IsReservedObjectName(TextView name);
+  // Whether a property path's object part is a reserved name: its property is asked even before any object exists.
+  static bool NamesReservedObject(TextView path);
+  // The condition test "オブジェクト": whether a name denotes an existing object (which becomes その).
+  bool ObjectExists(TextView name);
   // A new top-level run: every window is unloaded, the registries and pronouns are emptied and the tray icon
   // removed. The main window comes back when something needs it.
   void ResetObjects();
@@ -83,13 +90,21 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   bool ScreenCursor(int& x, int& y);              // 画面のマウスの横 and 縦; false without a display
   void UndoIn(TextView name);                     // 元に戻す
   void CopyToClipboard(const Text& text);         // コピー without a destination
+  Text PasteFromClipboard();                       // 貼り付け: the clipboard's text
   // 検索 on an object: a list box selects the first item that begins with `what`; false when `name` names
   // nothing this can search (the caller reports 105).
   bool SearchIn(TextView name, const Text& what);
   bool IsTextBoxNamed(TextView name);
+  // Whether a name denotes an object that shows a picture: a window, a picture box or an image.
+  bool ShowsPicture(TextView name);
   // 検索 and 置き換え on a text box: the find dialog opens on it and the statement waits until it is closed.
   // Another object is reported (105).
   void FindInTextBox(TextView name, const Text& find, const Text& replace, bool replacing);
+
+  // 追加 of an item, or of a whole list (…の一覧), to a list or combo box; 挿入 of text at the caret of a text box
+  // or a combo box with text entry (item_commands.cpp).
+  void AddItems(TextView targetPhrase, TextView itemPhrase);
+  void InsertText(TextView targetPhrase, TextView textPhrase);
 
   // Property access. A path that names no object is no property: the caller treats it as a variable.
   bool TrySetProperty(TextView path, TextView valuePhrase);
@@ -142,7 +157,8 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   GuiObject* ByHandle(ControlHandle handle);
   GuiObject* MainWindow(bool create);
   GuiObject* CurrentWindow();
-  GuiObject* Lookup(TextView name);
+  // The object a name denotes, without reports. A name of the form window の object sets `owner` to that window.
+  GuiObject* Lookup(TextView name, ObjectId* owner = nullptr);
   Text QuietNumberPart(TextView part);  // registries and window の object; no reserved names, no reports
   GuiObject* FindObject(TextView name, bool quiet);
   GuiObject* MakeWindow(const ParsedName& parsed, TextView alias, bool show);
@@ -154,6 +170,17 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   Text ObjectName(const GuiObject& object);
   void RemoveObject(GuiObject& object);
   void PlaceIn(GuiObject& control, GuiObject& container);
+  // The object 追加 adds to: the に-phrase, a control of a window, or the object before の (item_commands.cpp).
+  GuiObject* ItemTarget(TextView phrase);
+  void AddItemTo(GuiObject& target, const Text& item);
+  // The property of a drive, or of a reserved object this build does not make (which reports so); false when
+  // the path names no such object. `valuePhrase` set: a write; else a read into `result`.
+  bool ReservedObjectProperty(TextView path, const TextView* valuePhrase, Text* result);
+  // For a name that found nothing: a reserved object that is no window or control reports that it cannot be used
+  // as one here; false for any other name.
+  bool ReportReservedObject(TextView name);
+  // 折り返し of a text box (text_box_family.cpp).
+  void SwitchTextBoxFamily(GuiObject& box, bool wrap);
   bool CloseWindow(GuiObject& window, bool byProgram);
   void DropObject(ObjectId id);
   void AfterWindowGone();

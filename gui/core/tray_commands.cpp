@@ -19,7 +19,7 @@ void AddCommand(engine::Statement& statement, engine::ProgramContext& context) {
     engine.Objects().AddToTray();
     return;
   }
-  engine.ReportNotAvailable(u"追加");
+  engine.Objects().AddItems(statement.Target, statement.Operand);
 }
 
 void ObjectSystem::AddToTray() {

@@ -5,8 +5,8 @@
 
 namespace rvk::gui {
 
-// 追加. Only its tray form is built: *anything*をタスクトレイに追加 puts the current window's icon into the
-// notification area. Other targets (list items, nodes, toolbar buttons) report "not available in this build".
+// 追加: *anything*をタスクトレイに追加 puts the current window's icon into the notification area; other targets
+// take items (ObjectSystem::AddItems).
 void AddCommand(engine::Statement& statement, engine::ProgramContext& context);
 
 }  // namespace rvk::gui

@@ -18,6 +18,8 @@
 #include "gui/qt/qt_event_pump.h"
 #include "gui/qt/qt_tray.h"
 #include "gui/qt/runtime_icon.h"
+#include "media/printing/print_backend.h"
+#include "platform/modules.h"
 
 // Exported even when the build hides symbols by default: the runtime finds the module only through this name.
 #define RVK_GUI_EXPORT __attribute__((visibility("default")))
@@ -32,12 +34,42 @@ class QtGuiModule final : public GuiModule {
   ControlBackend& GetControlBackend() override { return controls_; }
   TrayBackend& GetTray() override { return tray_; }
   void SetStopCheck(bool (*stopRequested)()) override { dialogs_.SetStopCheck(stopRequested); }
+  media::PrintBackend* GetPrinting(Text& failure) override {
+    // The print module links Qt's print support, which programs that never print do not load.
+    static media::PrintModuleEntry entry = nullptr;
+    static Text loadFailure;
+    if (!entry && loadFailure.empty()) {
+      entry = reinterpret_cast<media::PrintModuleEntry>(
+          platform::OpenModuleEntry(media::kPrintModuleFileName, media::kPrintModuleEntryName, loadFailure));
+    }
+    failure = loadFailure;
+    if (!entry) return nullptr;
+    if (!printing_) printing_ = entry(&widgets_);
+    return printing_;
+  }
+  uint64_t NativeWindowOf(ControlHandle control) override {
+    QWidget* widget = controls_.WidgetForPrinting(control);
+    if (widget == nullptr || QGuiApplication::platformName() == QLatin1String("offscreen")) return 0;
+    widget->setAttribute(Qt::WA_NativeWindow);
+    return static_cast<uint64_t>(widget->winId());
+  }
 
  private:
+  class Widgets final : public media::PrintWidgets {
+   public:
+    explicit Widgets(QtControlBackend& controls) : controls_(controls) {}
+    void* WidgetOf(ControlHandle control) override { return controls_.WidgetForPrinting(control); }
+
+   private:
+    QtControlBackend& controls_;
+  };
+
   QtDialogs dialogs_;
   QtControlBackend controls_;
   QtTrayIcon tray_{controls_};
   QtEventPump pump_{controls_, tray_};
+  Widgets widgets_{controls_};
+  media::PrintBackend* printing_ = nullptr;
 };
 
 bool IsSet(const char* name) {

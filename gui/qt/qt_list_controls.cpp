@@ -152,13 +152,27 @@ class ComboBox final : public QComboBox, public ControlWidget {
       at = 0;
       while (at < count() && itemText(at) <= item) ++at;
     }
+    // Adding selects nothing and clicks nothing: Qt would choose the first item of an empty box by itself.
+    const QSignalBlocker quiet(this);
+    const bool noneSelected = currentIndex() < 0;
+    const QString typed = isEditable() ? currentText() : QString();
     insertItem(at, item);
+    if (noneSelected) {
+      setCurrentIndex(-1);
+      if (isEditable()) setEditText(typed);
+    }
   }
   void RemoveItem(int index) override {
     if (index >= 0 && index < count()) removeItem(index);
   }
   void SetItemSelected(int index, bool selected) override {
     if (selected && index >= 0 && index < count()) setCurrentIndex(index);
+  }
+  // A combo box with text entry takes text at its caret; a drop-down list has no text to put it in.
+  bool SetTextAttribute(TextAttribute attribute, const Text& value) override {
+    if (attribute != TextAttribute::kSelectedText || lineEdit() == nullptr) return false;
+    lineEdit()->insert(ToQt(value));
+    return true;
   }
 
  private:

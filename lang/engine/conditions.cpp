@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <system_error>
 
+#include "gui/core/object_system.h"
 #include "lang/engine/arithmetic.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
@@ -137,8 +138,7 @@ bool ApplyQuotedTest(Engine& engine, int mode, const Text& left, TextView quoted
     case kNotNumber:
       return !IsNumericText(left);
     case kObject:
-      engine.ReportNotAvailable(u"オブジェクト");
-      return false;
+      return engine.Objects().ObjectExists(left);
     case kEmpty:
       return left.empty();
     default:
@@ -189,6 +189,17 @@ struct ConditionShape {
   int quotedMode = kPattern;
 };
 
+// The は of the word または is no joiner: "Ａが、3 または 10" joins at が、, not inside the alternatives.
+size_t FindJoiner(TextView text, TextView joiner) {
+  constexpr TextView kEitherWord = u"または";
+  for (size_t at = reader::FindFirstOutside(text, joiner, kOperandPairs); at != TextView::npos;
+       at = reader::FindFirstOutside(text, joiner, kOperandPairs, at + 1)) {
+    const bool inEitherWord = at >= 2 && text.substr(at - 2, kEitherWord.size()) == kEitherWord;
+    if (!inEitherWord) return at;
+  }
+  return TextView::npos;
+}
+
 ConditionShape ReadConditionShape(int mode, TextView text) {
   ConditionShape shape;
   size_t at = TextView::npos;
@@ -205,7 +216,7 @@ ConditionShape ReadConditionShape(int mode, TextView text) {
   }
   if (at == TextView::npos) {
     for (TextView joiner : kJoiners) {
-      at = reader::FindFirstOutside(text, joiner, kOperandPairs);
+      at = FindJoiner(text, joiner);
       if (at != TextView::npos) {
         length = joiner.size();
         break;

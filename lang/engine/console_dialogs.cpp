@@ -91,8 +91,10 @@ bool ConsoleDialogs::ShowNotification(const Text&, const Text& text, int) {
   return true;
 }
 
+// A question and its buttons are a prompt, not output: they go to standard error, so a program's standard
+// output holds only what it displays, even when its answers come from a file.
 int ConsoleDialogs::MessageBox(const Text& message, int style, const Text&) {
-  WriteText(out_, message);
+  WriteText(err_, message);
   const std::vector<BoxButton> buttons = ButtonsOf(style);
   if (buttons.size() == 1) return buttons.front().number;
   Text choices;
@@ -101,7 +103,7 @@ int ConsoleDialogs::MessageBox(const Text& message, int style, const Text&) {
     choices += text::FromAscii(std::to_string(button.number)) + u": " + Text(button.label);
   }
   for (;;) {
-    WriteText(out_, choices);
+    WriteText(err_, choices);
     const std::optional<Text> line = ReadLine();
     if (!line) return EndOfInputAnswer(style);
     if (const int answer = ParseBoxAnswer(*line, style)) return answer;
@@ -114,7 +116,7 @@ int ConsoleDialogs::ErrorBox(const Text& message, int, const Text&) {
 }
 
 std::optional<Text> ConsoleDialogs::InputBox(const Text& prompt, const Text&, const Text& defaultText) {
-  WriteText(out_, defaultText.empty() ? prompt : prompt + u" [" + defaultText + u"]");
+  WriteText(err_, defaultText.empty() ? prompt : prompt + u" [" + defaultText + u"]");
   std::optional<Text> line = ReadLine();
   if (line && line->empty()) return defaultText;
   return line;

@@ -1,5 +1,5 @@
-// Dialogs on the terminal: messages go to standard output, errors to standard error, answers are read a line at
-// a time from standard input, and the end of input cancels.
+// Dialogs on the terminal: messages go to standard output; errors, questions, their buttons and input prompts to
+// standard error; answers are read a line at a time from standard input, and the end of input cancels.
 #pragma once
 
 #include <iosfwd>

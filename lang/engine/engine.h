@@ -22,6 +22,7 @@
 #include "lang/engine/event_pump.h"
 #include "lang/engine/host_link.h"
 #include "lang/engine/outside_objects.h"
+#include "lang/engine/media_hooks.h"
 #include "lang/engine/phrase_plan.h"
 #include "lang/engine/procedures.h"
 #include "lang/engine/program.h"
@@ -73,8 +74,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // Run operations of the process entry.
-  // Reads a program file (UTF-8 or CP932) and runs it; false when the file cannot be read (nothing runs).
-  bool RunFile(Text fileName, bool bPreserve);
+  // Reads a program file (UTF-8 or CP932) and runs it; false, with `error` saying why, when the file cannot be read
+  // (a folder, a pipe, a device or a file over 256 MB cannot; nothing runs then).
+  bool RunFile(Text fileName, bool bPreserve, std::string* error = nullptr);
   void Run(const Text& program, const Text& fileName, bool bPreserve);
 
   // The statement interpreter.
@@ -91,6 +93,13 @@ class Engine {
   // phrase, so a very long line also stops once the parts its inner levels keep add up to kMostNestedText.
   static constexpr int kMaxExpressionNesting = 1000;
   static constexpr size_t kMostNestedText = size_t{1} << 24;
+  // Statements run inside a statement at run time (a part of a compound line, a one-line もし's branch, an inline
+  // loop's body, a text run as program lines) share the count of procedure calls; the texts their levels keep add
+  // up to at most kMostNestedStatementText, so a very long line nested deep stops early instead of keeping a copy
+  // of itself at every level. False, after reporting it, when a level may not start (StatementLevel below).
+  static constexpr size_t kMostNestedStatementText = size_t{1} << 21;
+  bool EnterStatementLevel(TextView what, size_t held);
+  void LeaveStatementLevel(size_t held);
   int RunEventProcedure(const Text& name);
 
   // Phrases and functions.
@@ -145,6 +154,10 @@ class Engine {
   // Variables as statements see them: the running procedure's parameters first, then the globals.
   const Text* FindVariable(TextView name) const;
   const VariableEntry* FindVariableEntry(TextView name) const;
+  // The value of the variable a phrase reads whole (the phrase is nothing but the name of an existing variable),
+  // for functions that can use its index instead of a copy of its text; null for any other phrase. Valid until
+  // the next store or evaluation.
+  const Value* PlainVariable(TextView phrase);
   // Stores into a variable, or into one element of it when `target` carries an index in （ ） or ( ):
   // 名前（2）, 表（1,3）, 辞書（「鍵」） (variable_access.cpp).
   // `number`, when known, is ToNumber(value), kept beside the value for arithmetic.
@@ -175,6 +188,9 @@ class Engine {
   // make it, for the paths that only ask whether a name is an object.
   gui::ObjectSystem& Objects();
   gui::ObjectSystem* ObjectsIfAny() const { return objects_.get(); }
+  // The media layer of this process (lang/engine/media_hooks.h); null until a media command installs it.
+  MediaHooks* MediaIfAny() const { return media_.get(); }
+  void InstallMedia(std::unique_ptr<MediaHooks> media) { media_ = std::move(media); }
   // Exit status of the process for the run that ended: 0 normal, 1 ended at an error.
   int ExitStatus() const { return endedAtError_ ? 1 : 0; }
 
@@ -204,6 +220,7 @@ class Engine {
   Text ExtractedFilesFolder;
   Text Title = u"Ruvaki";
   Text ProgressProcedure;  // 処理状況: the procedure that progress is reported to; empty when reporting is off
+  Text SettingsFile;       // 設定ファイル: the settings file 設定 and 削除 use; empty until a program sets it
 
   ProgramContext Context;
   ProcedureTable Procedures;
@@ -218,6 +235,7 @@ class Engine {
   void ResetInterpreter();
   void ExecuteCommand(Statement& statement);
   void ExecuteCompound(Statement& statement);
+  void RunCompoundLine(TextView line);
   int ShowError(Text message, int icon, const Text& word, const Text& extra, int line, int number);
   int ShowErrorBox(const Text& message, int style);
   void RunErrorProcedure();
@@ -251,6 +269,7 @@ class Engine {
   EngineOptions options_;
   bool endedAtError_ = false;
   int callDepth_ = 0;
+  size_t statementTextHeld_ = 0;  // the texts the statement levels now running keep
   struct ExpressionNesting {
     int depth = 0;
     size_t textHeld = 0;  // the phrase lengths of the levels inside the outermost
@@ -263,7 +282,26 @@ class Engine {
   std::bitset<10> protectionGroups_;  // the groups the protection setting switched on
   std::mt19937 random_;
   std::shared_ptr<gui::ObjectSystem> objects_;  // shared_ptr: the type stays incomplete here
+  std::unique_ptr<MediaHooks> media_;
   static inline volatile std::sig_atomic_t signalledStop_ = 0;
+};
+
+// One level of statements run inside a statement, for as long as it lasts (Engine::EnterStatementLevel).
+class StatementLevel {
+ public:
+  StatementLevel(Engine& engine, TextView what, size_t held)
+      : engine_(engine), held_(held), entered_(engine.EnterStatementLevel(what, held)) {}
+  ~StatementLevel() {
+    if (entered_) engine_.LeaveStatementLevel(held_);
+  }
+  StatementLevel(const StatementLevel&) = delete;
+  StatementLevel& operator=(const StatementLevel&) = delete;
+  bool Entered() const { return entered_; }
+
+ private:
+  Engine& engine_;
+  size_t held_;
+  bool entered_;
 };
 
 // A handler that caught a failure and reports it: while the scope lives, "%d" in a message is the failure's

@@ -86,13 +86,7 @@ double Engine::PlanNumber(const PhrasePlan& plan) {
       return plan.number;
     case PhrasePlan::kLookup:
       if (plan.readVariable && plan.argument.empty()) {
-        if (const VariableEntry* entry = FindVariableEntry(plan.name)) {
-          if (!entry->NumberKnown) {
-            entry->Number = ToNumber(entry->Value);
-            entry->NumberKnown = true;
-          }
-          return entry->Number;
-        }
+        if (const VariableEntry* entry = FindVariableEntry(plan.name)) return entry->value.Number();
       }
       break;
     default:
@@ -164,8 +158,8 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   if (plan.readVariable) {
     if (argument.empty() && number) {
       if (const VariableEntry* entry = FindVariableEntry(name)) {
-        if (entry->NumberKnown) *number = entry->Number;
-        return entry->Value;
+        if (entry->value.NumberKnown()) *number = entry->value.Number();
+        return entry->value.text();
       }
     }
     Text value = ReadVariable(name, notFound, argument);
@@ -180,9 +174,13 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   // A registered function or a constant word.
   Text result = CallFunction(name, argument, notFound);
   if (!notFound) return result;
-  // A property of the hosting application (呼び出し元の…) or of a plug-in, then of an object (ボタン1の内容).
+  // A property of the hosting application (呼び出し元の…) or of a plug-in, then of an object (ボタン1の内容),
+  // or one of the media objects or the printer.
   if ((Plugins || Host) && GetOutsideProperty(name, argument, result)) return result;
-  if (objects_ && objects_->TryGetProperty(name, argument, result)) return result;
+  if (argument.empty() && TryGetSpecialProperty(*this, name, result)) return result;
+  if ((objects_ || gui::ObjectSystem::NamesReservedObject(name)) && Objects().TryGetProperty(name, argument, result)) {
+    return result;
+  }
   // A user procedure used as a function answers with its result register.
   if (Procedures.Find(name) && CallProcedure(name, argument, kAsFunction, nullptr) != 0) {
     return Answer;
@@ -253,12 +251,12 @@ bool Engine::AppendInPlace(const Statement& statement, const PhrasePlan& plan) {
   const PhrasePlan& right = plans_.Get(phrase.substr(plan.at + 1), rightScratch);
   if (!IsPlainRead(right)) return false;
   const Text added = EvaluatePlan(right, nullptr);
-  Text& value = *table->Find(left.name);
-  if (!TextFits(*this, value.size(), added.size(), plan.text)) {
-    value.clear();  // the assignment stores the empty result, as it would have
+  Value& value = table->FindEntry(left.name)->value;
+  if (!TextFits(*this, value.Length(), added.size(), plan.text)) {
+    value.Set(Text());  // the assignment stores the empty result, as it would have
     return true;
   }
-  value += added;
+  value.Append(added);
   return true;
 }
 

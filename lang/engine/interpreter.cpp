@@ -1,8 +1,11 @@
 // The statement interpreter: the main loop, one statement, compound lines and run-time statements.
+#include <new>
+
 #include "gui/core/object_system.h"
 #include "lang/engine/conditionals.h"
 #include "lang/engine/engine.h"
 #include "lang/reader/brackets.h"
+#include "lang/reader/compound_lines.h"
 #include "lang/reader/particles.h"
 #include "lang/reader/statement_reader.h"
 #include "platform/stack_room.h"
@@ -26,6 +29,7 @@ void Engine::RunStatements(ProgramUnit& unit) {
 
 void Engine::ExecuteStatement(Statement& statement) {
   if (statement.Text.empty()) return;
+  if (media_) media_->RepeatCheck();
   try {
     switch (statement.Kind) {
       case StatementKind::CommandStmt:
@@ -36,7 +40,11 @@ void Engine::ExecuteStatement(Statement& statement) {
         break;
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
         if ((Plugins || Host) && SetOutsideProperty(statement.Verb, statement.Operand)) break;
-        if (objects_ && objects_->TrySetProperty(statement.Verb, statement.Operand)) break;
+        if (TrySetSpecialProperty(*this, statement.Verb, statement.Operand)) break;
+        if ((objects_ || gui::ObjectSystem::NamesReservedObject(statement.Verb)) &&
+            Objects().TrySetProperty(statement.Verb, statement.Operand)) {
+          break;
+        }
         StoreVariable(statement.Verb, EvaluatePhrase(statement.Operand));
         break;
       case StatementKind::SettingAssignStmt:
@@ -65,6 +73,10 @@ void Engine::ExecuteStatement(Statement& statement) {
     }
   } catch (const RuntimeFailure&) {
     // The handler ends; the program goes on with the next statement.
+  } catch (const std::bad_alloc&) {
+    // Memory ran out inside the statement: an error of that statement, reported where it happened; what it was
+    // building is gone again, so the program can go on.
+    ReportErrorText(u"メモリが足りません。\\n%1", 0, kStopIcon, statement.Text.substr(0, 100));
   }
 }
 
@@ -119,33 +131,41 @@ const xxCmdData* Engine::FindCommand(TextView verb) const {
   return registries_.Commands.Find(verb);
 }
 
-void Engine::ExecuteCompound(Statement& statement) {
-  // The parts run from left to right: the left part of the last "。" is itself a compound line.
-  TextView rest = statement.Text;
-  for (;;) {
-    const size_t at = reader::FindLastOutside(rest, u"。", reader::kParticlePairs);
-    if (at == TextView::npos) {
-      RunComnd(Text(rest));
-      return;
+void Engine::ExecuteCompound(Statement& statement) { RunCompoundLine(statement.Text); }
+
+void Engine::RunCompoundLine(TextView line) {
+  // The parts run from left to right as one flat sequence, however many there are.
+  for (const reader::CompoundPart& part : reader::CompoundParts(line)) {
+    if (part.rightPart && (StopRequested || LeaveProcedure)) return;
+    if (part.splitAgain) {
+      const StatementLevel level(*this, part.text, part.text.size());
+      if (!level.Entered()) throw RuntimeFailure{u"nesting too deep"};
+      RunCompoundLine(part.text);
+    } else if (!reader::TrimSpaces(part.text).empty()) {
+      RunComnd(Text(part.text));
     }
-    const TextView left = rest.substr(0, at);
-    if (left.find(u"なら") != TextView::npos) return;  // conditional lines are the conditional's own
-    RunComnd(Text(left));
-    rest = rest.substr(at + 1);
-    if (StopRequested || LeaveProcedure) return;
   }
 }
 
-void Engine::RunComnd(const Text& text) {
-  if (callDepth_ >= kMaxCallDepth || platform::StackNearlyFull()) {
-    ReportErrorText(u"命令の入れ子が深すぎます。\\n%1", 0, kStopIcon, text);
-    throw RuntimeFailure{u"nesting too deep"};
+bool Engine::EnterStatementLevel(TextView what, size_t held) {
+  if (callDepth_ >= kMaxCallDepth || held > kMostNestedStatementText - statementTextHeld_ ||
+      platform::StackNearlyFull()) {
+    ReportErrorText(u"命令の入れ子が深すぎます。\\n%1", 0, kStopIcon, Text(what.substr(0, 100)));
+    return false;
   }
   ++callDepth_;
-  struct Leave {
-    int& depth;
-    ~Leave() { --depth; }
-  } leave{callDepth_};
+  statementTextHeld_ += held;
+  return true;
+}
+
+void Engine::LeaveStatementLevel(size_t held) {
+  --callDepth_;
+  statementTextHeld_ -= held;
+}
+
+void Engine::RunComnd(const Text& text) {
+  const StatementLevel level(*this, text, text.size());
+  if (!level.Entered()) throw RuntimeFailure{u"nesting too deep"};
   // A line run again (a one-line もし's branch, a loop's inline body) is read and bound once, as program lines are.
   const TextView line = reader::TrimSpaces(text);
   if (const auto found = runTimeStatements_.find(line); found != runTimeStatements_.end()) {

@@ -118,8 +118,12 @@ Text DictGet(TextView dictionary, TextView key) {
   if (at == Text::npos) return {};
   const size_t start = at + needle.size();
   const size_t end = padded.find(kLineBreak, start);
-  Text value = padded.substr(start, end == Text::npos ? Text::npos : end - start);
-  ReplaceAll(value, u"{/n}", kLineBreak);
+  return DictValue(TextView(padded).substr(start, end == Text::npos ? Text::npos : end - start));
+}
+
+Text DictValue(TextView stored) {
+  Text value(stored);
+  if (value.find(u'{') != Text::npos) ReplaceAll(value, u"{/n}", kLineBreak);
   return value;
 }
 

@@ -36,6 +36,8 @@ std::vector<Text> SplitLines(TextView text);
 
 // The value of `key` (compared exactly), line breaks restored; "" when the key is absent.
 Text DictGet(TextView dictionary, TextView key);
+// A value as a dictionary line stores it, its "{/n}" turned back into CR LF.
+Text DictValue(TextView stored);
 // Replaces the value of `key` in its line, or appends a key=value line.
 Text DictSet(TextView dictionary, TextView key, TextView value);
 // The key of every line in order; a line without "=" gives "".

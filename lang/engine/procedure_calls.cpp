@@ -124,16 +124,17 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
   }
 
   // Arguments are evaluated in the caller's scope, before the procedure's own variables exist.
+  // A variable passed whole shares its value with the parameter until one of them is written.
   VariableTable locals;
   std::vector<Text> callerNames(parameters.size());
-  std::vector<Text> entryValues(parameters.size());
+  std::vector<Value> entryValues(parameters.size());
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (!phrases[i]) continue;
     const Text& phrase = *phrases[i];
-    if (const Text* variable = FindVariable(phrase)) {
-      locals.Set(parameters[i].name, *variable);
+    if (const VariableEntry* variable = FindVariableEntry(phrase)) {
+      locals.SetShared(parameters[i].name, variable->value);
       callerNames[i] = phrase;
-      entryValues[i] = *variable;
+      entryValues[i] = variable->value;
     } else {
       locals.Set(parameters[i].name, EvaluatePhrase(phrase));
     }
@@ -165,11 +166,13 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
   if (procedure->Name.starts_with(u"!")) {
     for (size_t i = 0; i < parameters.size(); ++i) {
       if (callerNames[i].empty()) continue;
-      const Text* finalValue = locals.Find(parameters[i].name);
-      if (!finalValue) continue;
-      const TextView value = UpToNul(*finalValue);
+      const VariableEntry* final = locals.FindEntry(parameters[i].name);
+      if (!final) continue;
+      const Text& finalText = final->value.text();
       // Only a parameter the procedure changed is written back.
-      if (value != entryValues[i]) StoreVariable(callerNames[i], Text(value));
+      if (final->value.SharesTextWith(entryValues[i]) && finalText.find(u'\0') == Text::npos) continue;
+      const TextView value = UpToNul(finalText);
+      if (value != entryValues[i].text()) StoreVariable(callerNames[i], Text(value));
     }
   }
   return -1;

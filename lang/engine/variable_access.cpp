@@ -7,6 +7,7 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/lists.h"
 #include "lang/engine/numbers.h"
+#include "lang/engine/phrase_plan.h"
 #include "lang/engine/text_limit.h"
 #include "lang/reader/brackets.h"
 
@@ -45,22 +46,48 @@ Index ReadIndex(Engine& engine, TextView indexText) {
   return index;
 }
 
-// Item k (0-based) of a comma text whose separators are already ","; k = -1 is the whole text.
+bool IsItemSeparator(char16_t c) { return c == u',' || c == u'、' || c == u'，'; }
+
+// Item k (0-based) of a comma text as stored (escaped); "、" and "，" separate as "," does. "" past the end.
+TextView ItemOf(TextView text, size_t k) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsItemSeparator(text[i])) continue;
+    if (k == 0) return text.substr(start, i - start);
+    --k;
+    start = i + 1;
+  }
+  return k == 0 ? text.substr(start) : TextView();
+}
+
+// Line r (0-based) of a text; "" past the end.
+TextView LineOf(TextView text, size_t r) {
+  size_t start = 0;
+  for (; r > 0; --r) {
+    const size_t end = text.find(kLineBreak, start);
+    if (end == TextView::npos) return {};
+    start = end + kLineBreak.size();
+  }
+  const size_t end = text.find(kLineBreak, start);
+  return text.substr(start, end == TextView::npos ? TextView::npos : end - start);
+}
+
+Text ReadableItem(TextView item) { return IsNumericText(item) ? Text(item) : UnescapeItem(item); }
+
+Text Normalised(TextView text) {
+  Text normalised(text);
+  NormaliseListSeparators(normalised);
+  return normalised;
+}
+
+// Item k (0-based) of a comma text, read back; k = -1 is the whole text with its separators made ",".
 Text PickItem(Engine& engine, TextView name, TextView text, int64_t k) {
-  if (k == -1) return Text(text);
+  if (k == -1) return Normalised(text);
   if (k < -1) {
     engine.ReportError(37, kWarningIcon, Text(name));
     return {};
   }
-  size_t start = 0;
-  for (int64_t comma = 0; comma < k; ++comma) {
-    const size_t at = text.find(u',', start);
-    if (at == TextView::npos) return {};
-    start = at + 1;
-  }
-  const size_t end = text.find(u',', start);
-  const TextView item = text.substr(start, end == TextView::npos ? TextView::npos : end - start);
-  return IsNumericText(item) ? Text(item) : UnescapeItem(item);
+  return ReadableItem(ItemOf(text, static_cast<size_t>(k)));
 }
 
 // Sets item k (0-based) of a comma text to `value`, extending the list with empty items as needed; k = -1
@@ -96,9 +123,93 @@ std::optional<Text> ChangeItem(Engine& engine, TextView name, Text text, int64_t
   return joined;
 }
 
+// Keys that the line index answers for exactly: the text search the language defines would otherwise see a key's
+// "=" or line break as part of the line around it.
+bool IndexableKey(TextView key) {
+  return key.find(u'=') == TextView::npos && key.find(kLineBreak) == TextView::npos;
+}
+
+Text DictRead(const Value& dictionary, TextView key) {
+  IndexedText* index = dictionary.IndexForReading();
+  if (!index || !IndexableKey(key)) return DictGet(dictionary.text(), key);
+  const size_t line = index->FindKey(key);
+  if (line == IndexedText::npos) return {};
+  return DictValue(index->Line(line).substr(key.size() + 1));
+}
+
+// The dictionary with `key` set to `value`; false (reported) when it would be too long.
+bool DictWrite(Engine& engine, TextView name, Value& dictionary, TextView key, TextView value) {
+  IndexedText* index = dictionary.IndexForWriting();
+  if (!index || !IndexableKey(key)) {
+    Text changed = DictSet(dictionary.text(), key, value);
+    if (!TextFits(engine, 0, changed.size(), name)) return false;
+    dictionary.Set(std::move(changed));
+    return true;
+  }
+  // The line DictSet would write: the value's line breaks become {/n}.
+  const Text line = DictSet(u"", key, value);
+  const size_t found = index->FindKey(key);
+  const size_t row = found != IndexedText::npos ? found : index->Length() == 0 ? 0 : index->LineCount();
+  if (!TextFits(engine, 0, index->LengthAfterSetLine(row, line.size()), name)) return false;
+  if (row < index->LineCount()) {
+    index->SetLine(row, line);
+  } else {
+    index->AddLine(line);
+  }
+  return true;
+}
+
+// Item k (0-based, >= 0) of the list set to `value`; false (reported) when refused.
+bool ItemWrite(Engine& engine, TextView name, Value& list, int64_t k, TextView value) {
+  IndexedText* index = list.IndexForWriting();
+  if (!index || k < 0 || k >= kMaxStoreIndex) {
+    std::optional<Text> changed = ChangeItem(engine, name, list.text(), k, value);
+    if (!changed) return false;
+    list.Set(std::move(*changed));
+    return true;
+  }
+  const Text item = EscapeItem(value);
+  if (!TextFits(engine, 0, index->LengthAfterSetItem(static_cast<size_t>(k), item.size()), name)) return false;
+  index->SetItem(static_cast<size_t>(k), item);
+  return true;
+}
+
+// Item k of line `row` (both 0-based, row >= 0) set to `value`; false (reported) when refused.
+bool CellWrite(Engine& engine, TextView name, Value& table, int64_t row, int64_t k, TextView value) {
+  if (row >= kMaxStoreIndex) {
+    engine.ReportError(31, kWarningIcon, Text(name));
+    return false;
+  }
+  const size_t r = static_cast<size_t>(row);
+  if (IndexedText* index = table.IndexForWriting()) {
+    std::optional<Text> changed = ChangeItem(engine, name, Text(index->Line(r)), k, value);
+    if (!changed) return false;
+    if (!TextFits(engine, 0, index->LengthAfterSetLine(r, changed->size()), name)) return false;
+    index->SetLine(r, *changed);
+    return true;
+  }
+  std::vector<Text> lines = SplitLines(table.text());
+  if (lines.size() <= r) lines.resize(r + 1);
+  std::optional<Text> changed = ChangeItem(engine, name, std::move(lines[r]), k, value);
+  if (!changed) return false;
+  lines[r] = std::move(*changed);
+  Text joined;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) joined += kLineBreak;
+    joined += lines[i];
+  }
+  if (!TextFits(engine, 0, joined.size(), name)) return false;
+  table.Set(std::move(joined));
+  return true;
+}
+
 // The local entry when there is one, else the global entry, made when absent.
+VariableTable& HomeOf(Engine& engine, TextView name) {
+  return engine.Locals && engine.Locals->Contains(name) ? *engine.Locals : engine.Globals;
+}
+
 void SetWholeValue(Engine& engine, TextView name, Text value, std::optional<double> number = std::nullopt) {
-  VariableTable& table = engine.Locals && engine.Locals->Contains(name) ? *engine.Locals : engine.Globals;
+  VariableTable& table = HomeOf(engine, name);
   if (number) {
     table.SetWithNumber(name, std::move(value), *number);
   } else {
@@ -116,10 +227,16 @@ const VariableEntry* Engine::FindVariableEntry(TextView name) const {
 }
 
 const Text* Engine::FindVariable(TextView name) const {
-  if (Locals) {
-    if (const Text* local = Locals->Find(name)) return local;
-  }
-  return Globals.Find(name);
+  const VariableEntry* entry = FindVariableEntry(name);
+  return entry ? &entry->value.text() : nullptr;
+}
+
+const Value* Engine::PlainVariable(TextView phrase) {
+  PhrasePlan scratch;
+  const PhrasePlan& plan = plans_.Get(phrase, scratch);
+  if (plan.kind != PhrasePlan::kLookup || !plan.readVariable || !plan.argument.empty()) return nullptr;
+  const VariableEntry* entry = FindVariableEntry(plan.name);
+  return entry ? &entry->value : nullptr;
 }
 
 VariableTable& Engine::MakeLocals() {
@@ -129,32 +246,35 @@ VariableTable& Engine::MakeLocals() {
 
 Text Engine::ReadVariable(TextView name, bool& notFound, TextView indexText) {
   notFound = false;
-  if (name.empty() || !FindVariable(name)) {
+  const VariableEntry* entry = name.empty() ? nullptr : FindVariableEntry(name);
+  if (!entry) {
     notFound = true;
     return {};
   }
-  if (reader::TrimSpaces(indexText).empty()) return *FindVariable(name);
+  if (reader::TrimSpaces(indexText).empty()) return entry->value.text();
 
   const Index index = ReadIndex(*this, indexText);
   // Evaluating the index may have run code; read the value as it is now.
-  const Text* found = FindVariable(name);
-  Text value = found ? *found : Text();
-  if (!index.numeric) return DictGet(value, index.key);
+  static const Value kNothing;
+  entry = FindVariableEntry(name);
+  const Value& value = entry ? entry->value : kNothing;
+  if (!index.numeric) return DictRead(value, index.key);
   if (!index.twoIndices) {
-    NormaliseListSeparators(value);
-    return PickItem(*this, name, value, index.first - 1);
+    const int64_t k = index.first - 1;
+    if (k < 0) return PickItem(*this, name, value.text(), k);
+    if (IndexedText* indexed = value.IndexForReading()) return ReadableItem(indexed->Item(static_cast<size_t>(k)));
+    return ReadableItem(ItemOf(value.text(), static_cast<size_t>(k)));
   }
   if (index.first < 0) {
     ReportError(37, kWarningIcon, Text(name));
     return {};
   }
-  const int64_t row = index.first - 1;
-  Text line;
-  if (row >= 0) {
-    std::vector<Text> lines = SplitLines(value);
-    if (static_cast<uint64_t>(row) < lines.size()) line = std::move(lines[static_cast<size_t>(row)]);
+  TextView line;
+  if (index.first > 0) {
+    const size_t row = static_cast<size_t>(index.first - 1);
+    IndexedText* indexed = value.IndexForReading();
+    line = indexed ? indexed->Line(row) : LineOf(value.text(), row);
   }
-  NormaliseListSeparators(line);
   return PickItem(*this, name, line, index.second - 1);
 }
 
@@ -165,13 +285,11 @@ void Engine::StoreNumber(TextView target, double number) {
 }
 
 bool Engine::StoreNumberInPlace(TextView target, double number) {
-  // What StoreVariable does for a plain name, writing the digits into the value's own buffer.
+  // What StoreVariable does for a plain name, without making the digits until they are read.
   if (!ReadsBackExactly(number) || target.find(u'（') != TextView::npos || target.find(u'(') != TextView::npos) {
     return false;
   }
-  VariableTable& table = Locals && Locals->Contains(target) ? *Locals : Globals;
-  WholeNumberDigits digits;
-  table.SetWithNumber(target, digits.Write(number), number == 0 ? 0.0 : number);
+  HomeOf(*this, target).SetWholeNumber(target, number == 0 ? 0.0 : number);
   return true;
 }
 
@@ -193,41 +311,28 @@ void Engine::StoreVariable(TextView target, Text value, std::optional<double> nu
   }
 
   const Index index = ReadIndex(*this, reference.index);
-  const Text* found = FindVariable(name);
-  Text whole = found ? *found : Text();
+  if (index.numeric && index.twoIndices) {
+    if (index.first < 0) {
+      ReportError(37, kWarningIcon, name);
+      return;
+    }
+    if (index.first == 0) return;  // row 0 names no line
+  }
+  // The element is changed in the variable's own value; a variable that does not exist yet is made only when
+  // the store succeeds.
+  VariableTable& table = HomeOf(*this, name);
+  VariableEntry* entry = table.FindEntry(name);
+  Value made;
+  Value& whole = entry ? entry->value : made;
+  bool stored = false;
   if (!index.numeric) {
-    SetWholeValue(*this, name, DictSet(whole, index.key, value));
-    return;
+    stored = DictWrite(*this, name, whole, index.key, value);
+  } else if (!index.twoIndices) {
+    stored = ItemWrite(*this, name, whole, index.first - 1, value);
+  } else {
+    stored = CellWrite(*this, name, whole, index.first - 1, index.second - 1, value);
   }
-  if (!index.twoIndices) {
-    std::optional<Text> changed = ChangeItem(*this, name, std::move(whole), index.first - 1, value);
-    if (changed) SetWholeValue(*this, name, std::move(*changed));
-    return;
-  }
-
-  const int64_t row = index.first - 1;
-  if (row < -1) {
-    ReportError(37, kWarningIcon, name);
-    return;
-  }
-  if (row == -1) return;  // row 0 names no line
-  if (row >= kMaxStoreIndex) {
-    ReportError(31, kWarningIcon, name);
-    return;
-  }
-  std::vector<Text> lines = SplitLines(whole);
-  if (lines.size() <= static_cast<size_t>(row)) lines.resize(static_cast<size_t>(row) + 1);
-  std::optional<Text> changed =
-      ChangeItem(*this, name, std::move(lines[static_cast<size_t>(row)]), index.second - 1, value);
-  if (!changed) return;
-  lines[static_cast<size_t>(row)] = std::move(*changed);
-  Text joined;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) joined += kLineBreak;
-    joined += lines[i];
-  }
-  if (!TextFits(*this, 0, joined.size(), name)) return;
-  SetWholeValue(*this, name, std::move(joined));
+  if (stored && !entry) table.Entry(name).value = std::move(made);
 }
 
 }  // namespace rvk::engine

@@ -16,16 +16,16 @@ VariableEntry* VariableTable::Search(TextView name) const {
 
 const VariableEntry* VariableTable::FindEntry(TextView name) const { return Search(name); }
 
+VariableEntry* VariableTable::FindEntry(TextView name) { return Search(name); }
+
 const Text* VariableTable::Find(TextView name) const {
   const VariableEntry* entry = Search(name);
-  return entry ? &entry->Value : nullptr;
+  return entry ? &entry->value.text() : nullptr;
 }
 
 Text* VariableTable::Find(TextView name) {
   VariableEntry* entry = Search(name);
-  if (!entry) return nullptr;
-  entry->NumberKnown = false;
-  return &entry->Value;
+  return entry ? &entry->value.Writable() : nullptr;
 }
 
 VariableEntry& VariableTable::Entry(TextView name) {
@@ -41,25 +41,19 @@ VariableEntry& VariableTable::Entry(TextView name) {
   return added;
 }
 
-void VariableTable::Set(TextView name, Text value) {
-  VariableEntry& entry = Entry(name);
-  entry.Value = std::move(value);
-  entry.NumberKnown = false;
-}
+void VariableTable::Set(TextView name, Text value) { Entry(name).value.Set(std::move(value)); }
 
 void VariableTable::SetWithNumber(TextView name, Text value, double number) {
-  VariableEntry& entry = Entry(name);
-  entry.Value = std::move(value);
-  entry.Number = number;
-  entry.NumberKnown = true;
+  Entry(name).value.SetWithNumber(std::move(value), number);
 }
 
 void VariableTable::SetWithNumber(TextView name, TextView value, double number) {
-  VariableEntry& entry = Entry(name);
-  entry.Value.assign(value);
-  entry.Number = number;
-  entry.NumberKnown = true;
+  Entry(name).value.SetWithNumber(value, number);
 }
+
+void VariableTable::SetWholeNumber(TextView name, double number) { Entry(name).value.SetWholeNumber(number); }
+
+void VariableTable::SetShared(TextView name, const engine::Value& value) { Entry(name).value = value; }
 
 bool VariableTable::Add(TextView name) {
   if (Search(name)) return false;

@@ -6,31 +6,35 @@
 #include <vector>
 
 #include "lang/engine/registry.h"
+#include "lang/engine/value.h"
 #include "lang/text/text.h"
 
 namespace rvk::engine {
 
 struct VariableEntry {
   Text Name;  // as first written
-  Text Value;
-  // ToNumber(Value), kept once known so that arithmetic on the variable does not read its digits again. Only the
-  // table writes Value through paths that keep it true; a writable Find forgets it.
-  mutable double Number = 0;
-  mutable bool NumberKnown = false;
+  engine::Value value;
 };
 
 class VariableTable {
  public:
   const Text* Find(TextView name) const;
-  // For writing: the entry's remembered number is forgotten, as the caller may change the value.
+  // For writing: the entry's remembered number and index are forgotten, as the caller may change the value.
   Text* Find(TextView name);
   const VariableEntry* FindEntry(TextView name) const;
+  VariableEntry* FindEntry(TextView name);
+  // The entry of `name`, made (empty) when the name is new.
+  VariableEntry& Entry(TextView name);
   // Sets the value, adding the entry when the name is new.
   void Set(TextView name, Text value);
   // Sets a value known to read back as `number` (ToNumber(value) == number).
   void SetWithNumber(TextView name, Text value, double number);
   // The same, copying `value` into the entry's own buffer.
   void SetWithNumber(TextView name, TextView value, double number);
+  // Sets a whole number that reads back exactly, its text written when first read.
+  void SetWholeNumber(TextView name, double number);
+  // Sets a value shared with another variable's (a procedure's parameter).
+  void SetShared(TextView name, const engine::Value& value);
   // Adds an entry with an empty value; false (and nothing changes) when the name is already there.
   bool Add(TextView name);
   bool Contains(TextView name) const { return Find(name) != nullptr; }
@@ -43,7 +47,6 @@ class VariableTable {
   // Tables of a few names (a procedure's parameters) are searched in order; larger ones get an index.
   static constexpr size_t kIndexFrom = 8;
   VariableEntry* Search(TextView name) const;
-  VariableEntry& Entry(TextView name);
   // Entries keep their addresses; they are never removed during a run.
   std::vector<std::unique_ptr<VariableEntry>> entries_;
   std::unordered_map<TextView, VariableEntry*, FoldedHash, FoldedEqual> index_;

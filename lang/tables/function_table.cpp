@@ -6,6 +6,8 @@
 #include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
 #include "lang/tables/tables.h"
+#include "library/network/network_commands.h"
+#include "library/registry/registry_commands.h"
 #include "library/control/branching.h"
 #include "library/encodings/encoding_functions.h"
 #include "library/dates/date_functions.h"
@@ -18,6 +20,7 @@
 #include "library/numbers/trigonometry.h"
 #include "library/settings/work_folder.h"
 #include "library/strings/string_functions.h"
+#include "library/system/system_commands.h"
 #include "library/variables/variable_commands.h"
 #include "native/program_messages.h"
 
@@ -181,23 +184,23 @@ std::span<const FunctionRow> FunctionTable() {
     {u"符号化", u"を", 1, library::encodings::EncodeFileFunction},
     {u"変換", u"を", 1, library::encodings::ConvertFunction},
     // Settings, registry and setting files
-    {u"設定", u"を,で", 1, nullptr},
-    {u"レジストリのサブキー一覧", u"", 0, nullptr},
-    {u"レジストリの値一覧", u"", 0, nullptr},
-    {u"設定ファイル", u"", 0, nullptr},
+    {u"設定", u"を,で", 1, library::registry::SettingFunction},
+    {u"レジストリのサブキー一覧", u"", 0, library::registry::RegistrySubKeyList},
+    {u"レジストリの値一覧", u"", 0, library::registry::RegistryValueList},
+    {u"設定ファイル", u"", 0, library::registry::SettingsFileFunction},
     // Network
-    {u"ＨＴＴＰでダウンロード", u"を,で,として", 1, nullptr},
+    {u"ＨＴＴＰでダウンロード", u"を,で,として", 1, library::network::HttpDownload},
     // System
-    {u"キー状態", u"", 0, nullptr},
-    {u"貼り付け", u"", 0, nullptr},
-    {u"画面の幅", u"", 0, nullptr},
-    {u"画面の高さ", u"", 0, nullptr},
-    {u"ウィンドウズのバージョン", u"", 0, nullptr},
-    {u"ウィンドウズのビルド番号", u"", 0, nullptr},
-    {u"ウィンドウズの種類", u"", 0, nullptr},
-    {u"環境変数", u"", 0, nullptr},
-    {u"起動中プログラム一覧", u"", 0, nullptr},
-    {u"フォント一覧", u"", 0, nullptr},
+    {u"キー状態", u"", 0, library::system::KeyState},
+    {u"貼り付け", u"", 0, library::system::Paste},
+    {u"画面の幅", u"", 0, library::system::ScreenWidth},
+    {u"画面の高さ", u"", 0, library::system::ScreenHeight},
+    {u"ウィンドウズのバージョン", u"", 0, library::system::WindowsVersion},
+    {u"ウィンドウズのビルド番号", u"", 0, library::system::WindowsBuildNumber},
+    {u"ウィンドウズの種類", u"", 0, library::system::WindowsKind},
+    {u"環境変数", u"", 0, library::system::EnvironmentVariable},
+    {u"起動中プログラム一覧", u"", 0, library::system::RunningProgramList},
+    {u"フォント一覧", u"", 0, library::system::FontList},
     // Mouse cursor
     {u"マウスカーソル", u"", 0, nullptr},
     // Windows

@@ -4,9 +4,11 @@
 #include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
 #include "lang/tables/tables.h"
+#include "library/registry/registry_commands.h"
 #include "library/settings/progress.h"
 #include "library/settings/work_folder.h"
 #include "library/variables/variable_commands.h"
+#include "media/music/music_commands.h"
 
 namespace rvk::tables {
 
@@ -26,12 +28,12 @@ std::span<const SettingRow> SettingTable() {
     {u"処理状況", u"", 0, library::settings::ProgressSetting},
     {u"マウスカーソル", u"", 0, nullptr},
     {u"作業フォルダ", u"", 0, library::settings::WorkFolderSetting},
-    {u"音色,ねいろ,おんしょく", u"", 0, nullptr},
-    {u"テンポ", u"", 0, nullptr},
+    {u"音色,ねいろ,おんしょく", u"", 0, media::InstrumentSetting},
+    {u"テンポ", u"", 0, media::TempoSetting},
     {u"JPEGプログレッシブ", u"", 0, nullptr},
     {u"JPEG圧縮率", u"", 0, nullptr},
     {u"起動時設定", u"", 0, run_info::CommandLineSetting},
-    {u"設定ファイル", u"", 0, nullptr},
+    {u"設定ファイル", u"", 0, library::registry::SettingsFileSetting},
     {u"ここだけの変数", u"", 0, library::variables::LocalVariables},
   };
   return kRows;

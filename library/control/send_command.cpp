@@ -1,5 +1,6 @@
 // 命令: run a statement text (to RVK), or send a command string to the media layer (to MCI).
 #include "library/control/control_commands.h"
+#include "media/playback/playback_commands.h"
 
 namespace rvk::library::control {
 
@@ -11,7 +12,7 @@ void SendCommand(Statement& statement, ProgramContext& context) {
   if (target == u"rvk" || target == u"ｒｖｋ") {
     engine.RunComnd(engine.EvaluatePhrase(statement.Operand));
   } else if (target == u"mci" || target == u"ｍｃｉ") {
-    engine.ReportNotAvailable(u"命令（MCI）");
+    media::SendMediaCommand(engine, engine.EvaluatePhrase(statement.Operand));
   }
 }
 

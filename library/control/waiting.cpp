@@ -27,6 +27,7 @@ void WaitForEvents(Statement&, ProgramContext& context) {
     pump.ProcessPendingEvents();
     engine.PollRunServices();  // messages from other programs
     if (engine.StopPending()) return;
+    if (MediaHooks* media = engine.MediaIfAny()) media->RepeatCheck();
     // In a terminal nothing can send an event any more, unless another program sends a message.
     const bool wakeSources = engine.HasWakeSources();
     if (!pump.CanDeliverEvents() && !wakeSources) return;

@@ -128,6 +128,11 @@ TEST(EvaluateConditionTest, RangesAndAlternatives) {
       {kFindOperator, u"名前＝「ABC」 または 「x」", false},
       {kFindOperator, u"「abc」＝0 または 1", false},  // a text is not normalised to 0
       {kFindOperator, u"「」＝0 または 1", true},
+      // The は of または is no joiner.
+      {kFindOperator, u"Ａが、3 または 5", true},
+      {kFindOperator, u"Ａが 5 または 3", true},
+      {kFindOperator, u"Ａが 3 または 4", false},
+      {kFindOperator, u"名前が、「x」 または 「abc」", true},
       // Inside a quoted text the words are text.
       {kFindOperator, u"「x から y」＝「x から y」", true},
       {kFindOperator, u"「x または y」＝「x または y」", true},
@@ -194,9 +199,16 @@ TEST(EvaluateConditionTest, PatternsIgnoreCaseAndABrokenPatternIsReported) {
   CheckAll(cases);
 }
 
-TEST(EvaluateConditionTest, ObjectTestIsNotAvailableYet) {
+TEST(EvaluateConditionTest, ObjectTestAsksTheObjectSystem) {
+  // Without a display no window or control exists; drives do, and the common dialog object is not built.
+  const Case cases[] = {
+      {kFindOperator, u"「ボタン1」＝\"オブジェクト\"", false},
+      {kFindOperator, u"「ドライブＣ」＝\"オブジェクト\"", true},
+      {kFindOperator, u"「ドライブ」＝\"オブジェクト\"", false},
+  };
+  CheckAll(cases);
   ConditionEngine console;
-  EXPECT_FALSE(EvaluateCondition(console.engine, kFindOperator, u"「ボタン1」＝\"オブジェクト\""));
+  EXPECT_FALSE(EvaluateCondition(console.engine, kFindOperator, u"「選択ウィンドウ」＝\"オブジェクト\""));
   EXPECT_NE(console.err.str().find("not available in this build"), std::string::npos);
 }
 

@@ -28,7 +28,8 @@ struct Console {
 TEST(ConsoleDialogsTest, QuestionAsksUntilAnAnswerFits) {
   Console console("x\nいいえ\n");
   EXPECT_EQ(console.dialogs.MessageBox(u"続けますか", kYesNo, u"Ruvaki"), kNo);
-  EXPECT_EQ(console.out.str(), "続けますか\n6: はい  7: いいえ\n6: はい  7: いいえ\n");
+  EXPECT_EQ(console.err.str(), "続けますか\n6: はい  7: いいえ\n6: はい  7: いいえ\n");
+  EXPECT_EQ(console.out.str(), "");  // the prompt is not the program's output
 }
 
 TEST(ConsoleDialogsTest, EndOfInputCancels) {
@@ -48,7 +49,8 @@ TEST(ConsoleDialogsTest, MessagesAndErrorsGoToTheirStreamsWithUnixLineEnds) {
 TEST(ConsoleDialogsTest, InputTakesTheLineOrTheDefault) {
   Console typed("花子\r\n");
   EXPECT_EQ(typed.dialogs.InputBox(u"名前", u"", u"太郎"), u"花子");
-  EXPECT_EQ(typed.out.str(), "名前 [太郎]\n");
+  EXPECT_EQ(typed.err.str(), "名前 [太郎]\n");
+  EXPECT_EQ(typed.out.str(), "");
   EXPECT_EQ(Console("\n").dialogs.InputBox(u"名前", u"", u"太郎"), u"太郎");
   EXPECT_THROW(Console("").dialogs.ChooseFileToOpen(u"", u""), DialogUnavailable);
 }

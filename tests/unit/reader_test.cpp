@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{u"Aを、Bへ送信", StatementKind::CommandStmt, u"送信", u"A", u"B", u"A|を|B|へ|送信"},
         LineCase{u"表示　さよなら", StatementKind::CommandStmt, u"表示", u"さよなら", u"", u"表示　さよなら"},
         LineCase{u"表示 さよなら", StatementKind::CommandStmt, u"表示", u"さよなら", u"", u"表示 さよなら"},
+        // A space inside 「」 or parentheses never splits: the whole line is the verb, or the split comes later.
+        LineCase{u"「Hello world」と表示", StatementKind::CommandStmt, u"「Hello world」と表示", u"", u"",
+                 u"「Hello world」と表示"},
+        LineCase{u"（「a」＆「　」）と表示", StatementKind::CommandStmt, u"（「a」＆「　」）と表示", u"", u"",
+                 u"（「a」＆「　」）と表示"},
+        LineCase{u"表示 「x　y」", StatementKind::CommandStmt, u"表示", u"「x　y」", u"", u"表示 「x　y」"},
         // A turn: the particle belongs to the verb, the number keeps its full-width space.
         LineCase{u"右へ　90", StatementKind::CommandStmt, u"右へ", u"　90", u"右", u"右|へ|　90"},
         LineCase{u"Aは、5", StatementKind::VariableAssignStmt, u"A", u"5", u"", u"Aは、5"},

@@ -2,7 +2,10 @@
 // program, through a console engine and a registry store of the test's own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <sstream>
 
@@ -133,7 +136,7 @@ TEST_F(ProtectionTest, GroupsRefuseAskOrAllow) {
     Console console(c.answers);
     const std::string label = text::ToUtf8(c.setting) + " group " + std::to_string(c.group);
     EXPECT_EQ(console.engine.ConfirmProtected(c.group), c.allowed) << label;
-    EXPECT_EQ(Count(console.out.str(), "この命令を実行しますか？"), c.asked ? 1u : 0u) << label;
+    EXPECT_EQ(Count(console.err.str(), "この命令を実行しますか？"), c.asked ? 1u : 0u) << label;
     EXPECT_EQ(Count(console.err.str(), "エラー番号99］"), c.allowed ? 0u : 1u) << label;
     EXPECT_EQ(Count(console.err.str(), "保護機能の設定が壊れています。"), 0u) << label;
   }
@@ -143,12 +146,14 @@ TEST_F(ProtectionTest, TheQuestionAndTheRefusalNameTheStatement) {
   StoreSetting(u"1145");
   Console console("いいえ\n");
   EXPECT_FALSE(console.engine.ConfirmProtected(kFileGroup));
-  EXPECT_EQ(console.out.str(),
-            "システムに影響を及ぼす可能性がある命令を実行しようとしています。\n"
-            "この命令を実行しますか？\n"
-            "「a.txt」へ保存\n"
-            "6: はい  7: いいえ\n");
-  EXPECT_EQ(console.err.str().rfind("保護機能が有効です。現在の設定では、以下の命令を実行できません。\n「a.txt」へ保存\n［", 0),
+  // The question is a prompt: it goes to standard error, before the refusal.
+  const std::string question =
+      "システムに影響を及ぼす可能性がある命令を実行しようとしています。\n"
+      "この命令を実行しますか？\n"
+      "「a.txt」へ保存\n"
+      "6: はい  7: いいえ\n";
+  EXPECT_EQ(console.out.str(), "");
+  EXPECT_EQ(console.err.str().rfind(question + "保護機能が有効です。現在の設定では、以下の命令を実行できません。\n「a.txt」へ保存\n［", 0),
             0u)
       << console.err.str();
 }
@@ -161,7 +166,7 @@ TEST_F(ProtectionTest, OutsideACommandTheLineBeingRunIsNamed) {
   console.engine.CurrentUnit = 0;
   console.engine.CurrentIndex = 1;
   EXPECT_FALSE(console.engine.ConfirmProtected(kFileGroup));
-  EXPECT_EQ(Count(console.out.str(), "この命令を実行しますか？\n場所は、スタートアップフォルダ\n"), 1u) << console.out.str();
+  EXPECT_EQ(Count(console.err.str(), "この命令を実行しますか？\n場所は、スタートアップフォルダ\n"), 1u) << console.err.str();
   EXPECT_EQ(Count(console.err.str(), "実行できません。\n場所は、スタートアップフォルダ\n"), 1u) << console.err.str();
 }
 
@@ -174,11 +179,27 @@ TEST_F(ProtectionTest, ADamagedSettingIsReportedOnceAndItsGroupsStillApply) {
   EXPECT_TRUE(console.engine.ConfirmProtected(kRegistryGroup));
 }
 
-TEST_F(ProtectionTest, AStoreThatCannotBeReadCountsAsDamaged) {
-  fs::create_directories(dir_ / "registry.reg");
-  Console console("");
-  EXPECT_EQ(Count(console.err.str(), "保護機能の設定が壊れています。"), 1u);
-  EXPECT_TRUE(console.engine.ConfirmProtected(kFileGroup));
+// A store that cannot vouch for the setting refuses every protected group; a pipe put there never holds the run.
+TEST_F(ProtectionTest, AStoreThatCannotBeReadRefusesEveryProtectedGroup) {
+  const fs::path store = dir_ / "registry.reg";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(store); }},
+      {"a named pipe", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0600), 0); }},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", store); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(store);
+    c.make();
+    Console console("");
+    EXPECT_EQ(Count(console.err.str(), "保護機能の設定を読めません。"), 1u) << console.err.str();
+    for (int group : {kRegistryGroup, kFileGroup, kSystemGroup, kNativeCodeGroup}) {
+      EXPECT_FALSE(console.engine.ConfirmProtected(group)) << group;
+    }
+  }
 }
 
 TEST_F(ProtectionTest, TheSettingIsReadOnlyByTheTopLevelRun) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <span>
 #include <string>
@@ -151,13 +153,47 @@ TEST(TablesTest, ParticlesAndThresholds) {
   }
 }
 
-TEST(TablesTest, AReadingSharesItsCommandsHandler) {
-  const engine::CommandRow* main = FindRow(CommandTable(), u"表示");
-  const engine::CommandRow* reading = FindRow(CommandTable(), u"ひょうじ");
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(reading, nullptr);
-  EXPECT_NE(main->handler, nullptr);
-  EXPECT_EQ(main->handler, reading->handler);
+// Each reading row with the main name whose command it is: a verb written in hiragana must run the same handler
+// as the verb written with its kanji, built or not.
+constexpr struct {
+  const char16_t* reading;
+  const char16_t* main;
+} kReadings[] = {
+    {u"ひょうじ", u"表示"}, {u"くりかえ", u"繰り返"}, {u"つく", u"作れ"}, {u"きどう", u"起動"},
+    {u"きどうしてまて", u"起動して待"}, {u"まて", u"待て"}, {u"きゅうけい", u"休憩"}, {u"かえ", u"変え"},
+    {u"つかう", u"使う"}, {u"しゅうりょう", u"終了"}, {u"たいき", u"待機"}, {u"とべ", u"飛べ"},
+    {u"ついかほぞん", u"追加保存"}, {u"ほぞん", u"保存"}, {u"せんたく", u"選択"}, {u"ひらけ", u"開け"},
+    {u"ついか", u"追加"}, {u"とじる", u"閉じる"}, {u"にゅうりょく", u"入力"}, {u"いんさつ", u"印刷"},
+    {u"けせ", u"消せ"}, {u"けいさん", u"計算"}, {u"たせ", u"足せ"}, {u"ひけ", u"引け"}, {u"めいれい", u"命令"},
+    {u"とじない", u"閉じない"}, {u"せってい", u"設定"}, {u"じしょほぞん", u"辞書保存"},
+    {u"にほんごしょり", u"日本語処理"}, {u"せんげん", u"宣言"}, {u"じっこう", u"実行"}, {u"さんしょう", u"参照"},
+    {u"すす", u"進"}, {u"いれ", u"入れ"}, {u"みぎへ", u"右へ"}, {u"ひだりへ", u"左へ"}, {u"まえへ", u"前へ"},
+    {u"うしろへ", u"後ろへ"}, {u"えだ", u"枝"}, {u"えん", u"円"}, {u"せん", u"線"}, {u"しかっけい", u"四角形"},
+    {u"かけ", u"書け"}, {u"おおきくスタンプ", u"大きくスタンプ"}, {u"てん", u"点"}, {u"ぬれ", u"塗れ"},
+    {u"でて", u"出て"}, {u"かくれろ", u"隠れ"}, {u"あげろ", u"上げ"}, {u"さげろ", u"下げ"},
+    {u"しょうてん", u"焦点"}, {u"さいぜんめん", u"最前面"}, {u"さいはいめん", u"最背面"},
+    {u"さいびょうが", u"再描画"}, {u"いどうかいし", u"移動開始"}, {u"そうにゅう", u"挿入"}, {u"てまえ", u"手前"},
+    {u"さいきどう", u"再起動"}, {u"きょうせいしゅうりょう", u"強制終了"}, {u"かんれんづけ", u"関連づけ"},
+    {u"いどう", u"移動"}, {u"さくじょ", u"削除"}, {u"へんこう", u"変更"}, {u"あっしゅく", u"圧縮"},
+    {u"かいとう", u"解凍"}, {u"さいせい", u"再生"}, {u"リピートさいせい", u"リピート再生"},
+    {u"いちじていし", u"一時停止"}, {u"ていし", u"停止"}, {u"えんそう", u"演奏"},
+};
+
+TEST(TablesTest, EveryReadingRunsItsMainNamesHandler) {
+  // Every name of a row shares the row's handler; a reading row is the same command as its main row.
+  const std::span<const engine::CommandRow> rows = CommandTable();
+  size_t first_reading = 0;
+  while (first_reading < rows.size() && TextView(rows[first_reading].names) != u"ひょうじ") ++first_reading;
+  for (size_t i = first_reading; i < rows.size(); ++i) {
+    const Text first = SplitCommas(rows[i].names).front();
+    const auto* pair = std::find_if(std::begin(kReadings), std::end(kReadings),
+                                    [&](const auto& p) { return TextView(p.reading) == first; });
+    ASSERT_NE(pair, std::end(kReadings)) << "reading row " << i << " has no main name in this test";
+    const engine::CommandRow* main = FindRow(rows, pair->main);
+    ASSERT_NE(main, nullptr) << "reading row " << i;
+    EXPECT_EQ(main->handler, rows[i].handler) << "reading row " << i << " and its main name differ";
+  }
+  EXPECT_EQ(rows.size() - first_reading, std::size(kReadings));
 }
 
 TEST(TablesTest, NumberedMessages) {
