@@ -7,6 +7,7 @@
 
 #include "lang/engine/binding.h"
 #include "lang/engine/safety.h"
+#include "library/network/ftp_object.h"
 #include "lang/text/utf.h"
 #include "native/guarded_memory.h"
 #include "native/shared_library.h"
@@ -41,6 +42,8 @@ constexpr ComponentFile kComponentFiles[] = {
     {u"ImageEffect", u"picfx.ocx"},        {u"RVKExpansion", u"rvkexp32.dll"},
 };
 
+// The class of the preset ＦＴＰ, which the runtime's own FTP object answers.
+constexpr TextView kBuiltInFtpClass = u"RVKExtra.FTP";
 constexpr TextView kAlreadyUsed = u"すでに同じ名前が利用されています。\\n%1";
 constexpr TextView kCallFailed = u"プラグイン「%1」でエラーが発生しました。\\n%d";
 constexpr TextView kNotLoaded = u"プラグイン「%1」は読み込まれていません。";
@@ -215,6 +218,12 @@ bool PluginObjects::Names(TextView name) {
   if (objects_.count(key) != 0) return true;
   const auto entry = registry_.find(key);
   if (entry == registry_.end() || entry->second.empty()) return false;
+  if (entry->second == kBuiltInFtpClass) {
+    PluginObject object{Text(name), nullptr};
+    object.builtIn = std::make_unique<library::network::FtpObject>();
+    objects_[key] = std::move(object);
+    return true;
+  }
   // The first use of a registered name makes its library plug-in object; one that cannot be made stays as an
   // empty object, so it is not tried again in this run.
   std::unique_ptr<Instance> instance = Make(entry->second);
@@ -247,6 +256,7 @@ void PluginObjects::ReportFailure(const PluginObject& object, const std::string&
 
 bool PluginObjects::RunCommand(TextView name, const Text& verb, const Text& argument) {
   PluginObject* object = Find(name);
+  if (object != nullptr && object->builtIn) return !object->builtIn->RunCmd(engine_, verb, argument);
   if (object == nullptr || !object->instance || object->instance->type->run_command == nullptr) return false;
   const rvk_plugin_class* type = object->instance->type;
   void* self = object->instance->object;
@@ -269,6 +279,14 @@ bool PluginObjects::RunCommand(TextView name, const Text& verb, const Text& argu
 
 std::optional<Text> PluginObjects::GetProperty(TextView name, const Text& item, const Text& argument) {
   PluginObject* object = Find(name);
+  if (object != nullptr && object->builtIn) {
+    // "True" is the built-in object's answer for a name it does not have.
+    if (argument.empty()) {
+      if (Text value = object->builtIn->GetData(item); value != u"True") return value;
+    }
+    if (Text value = object->builtIn->RunFunc(engine_, item, argument); value != u"True") return value;
+    return std::nullopt;
+  }
   if (object == nullptr || !object->instance) return Text();
   const rvk_plugin_class* type = object->instance->type;
   void* self = object->instance->object;
@@ -307,9 +325,13 @@ bool PluginObjects::SetProperty(TextView name, const Text& item, const Text& val
   if (item == u"プログラム") {
     // Another class for the same object.
     std::unique_ptr<Instance> instance = Make(value);
-    if (instance) object->instance = std::move(instance);
+    if (instance) {
+      object->instance = std::move(instance);
+      object->builtIn.reset();
+    }
     return true;
   }
+  if (object->builtIn) return !object->builtIn->SetData(item, value);
   if (!object->instance) {
     engine_.ReportErrorText(Text(kNotLoaded), 90, kWarningIcon, object->name);
     return true;

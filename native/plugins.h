@@ -3,7 +3,7 @@
 // The plug-in registry maps names to class identifiers: "Project.Class" (the class Class of the library
 // Project.so or libProject.so in the program's folder, the runtime's folder or its "plugins" folder) or
 // "Class@file" (the class Class of the library `file`). 利用 adds names; twelve are there from the start of every
-// run. A name is made into a library plug-in object the first time the program uses it; the registry and the
+// run, and ＦＴＰ's class is answered by the runtime's own FTP object (library/network/ftp_object.h). A name is made into a library plug-in object the first time the program uses it; the registry and the
 // objects are made new at every run. Control plug-ins are made in a window by the object system (name and digits).
 // Loading a library asks the protection setting's native-code group first; no file outside the program's and the
 // runtime's folders is ever written, and nothing is registered with the system.
@@ -15,6 +15,10 @@
 
 #include "lang/engine/engine.h"
 #include "native/rvk_plugin.h"
+
+namespace rvk::library::network {
+class FtpObject;
+}
 
 namespace rvk::native {
 
@@ -48,6 +52,8 @@ class PluginObjects final : public engine::OutsideObjects {
     Text name;
     std::unique_ptr<Instance> instance;  // null: the plug-in could not be made
     bool hostBox = false;                // a control plug-in in a box of a window
+    // A preset name the runtime answers itself (ＦＴＰ); no library is loaded for it.
+    std::unique_ptr<library::network::FtpObject> builtIn;
   };
   // Tells the plug-in its box (null: the box changed).
   bool SendBox(PluginObject& object, const rvk_plugin_box* box);
