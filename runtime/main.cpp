@@ -14,14 +14,18 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
 #include "lang/text/utf.h"
+#include "native/plugins.h"
 #include "platform/heap.h"
 #include "media/printing/print_backend.h"
 #include "platform/modules.h"
 #include "platform/power.h"
+#include "platform/self_process.h"
 #include "platform/stack_room.h"
 #include "runtime/command_line.h"
 #include "runtime/fallback_dialogs.h"
 #include "runtime/gui_loader.h"
+#include "runtime/packaged_run.h"
+#include "runtime/packer.h"
 #include "runtime/interruptible_input.h"
 #include "runtime/protection_option.h"
 
@@ -74,7 +78,11 @@ int main(int argc, char** argv) {
   platform::KeepFreedBlocks();
   platform::RememberStartFolder();  // paths in the environment (RVKRUN_AUDIO_OUT …) mean this folder
   std::ios::sync_with_stdio(false);
-  const runtime::CommandLine line = runtime::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // A copy of rvkrun with a program attached (--pack) runs that program and hands it every argument.
+  const std::unique_ptr<runtime::PackagedProgram> packaged = runtime::OwnPackagedProgram(argv[0], arguments);
+  const runtime::CommandLine line =
+      packaged ? runtime::PackagedCommandLine(arguments) : runtime::ParseCommandLine(arguments);
   if (!line.error.empty()) {
     std::cerr << "rvkrun: " << line.error << "\n\n" << runtime::UsageText();
     return kUsageError;
@@ -88,6 +96,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.protection) return runtime::RunProtectionOption(line.protectionDigits, std::cout, std::cerr);
+  if (line.pack) {
+    return runtime::PackProgram(line.packInputs.front(), {line.packInputs.begin() + 1, line.packInputs.end()},
+                                line.packOutput, std::cout, std::cerr);
+  }
+  if (line.unpackFile) return runtime::ListAttachments(*line.unpackFile, std::cout, std::cerr);
 
   const bool gui = line.display == runtime::DisplayMode::kGui ||
                    (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
@@ -126,7 +139,21 @@ int main(int argc, char** argv) {
                         engine::EngineOptions{.strict = line.strict,
                                               .power = &platform::PowerControlFromEnvironment(),
                                               .gui = &controls});
+  engine.Plugins = std::make_unique<native::PluginObjects>(engine);
   InstallStopSignals();
+
+  if (packaged) {
+    // The attachments' folder goes when this scope ends, however the run ended.
+    runtime::PackagedRun run(*packaged, chosenDialogs);
+    loader.SetModuleSource([&run] { return run.GuiModulePath(); });
+    run.ExtractAttachments();
+    engine.ExtractedFilesFolder = text::FromUtf8(run.Folder());
+    engine.RunMode = engine::kPackagedRun;
+    engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
+    engine.Run(packaged->ProgramText(), text::FromUtf8(platform::ExecutablePath()), false);
+    if (const int signal = engine::Engine::StopSignal()) return 128 + signal;
+    return engine.ExitStatus();
+  }
 
   Text programFile;
   if (line.programFile) {

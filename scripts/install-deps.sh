@@ -8,6 +8,8 @@ packages=(
   libgtest-dev
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libpcre2-dev
+  libffi-dev
+  libgdk-pixbuf-2.0-dev
   libx11-dev libxtst-dev libfontconfig-dev libarchive-dev libcurl4-openssl-dev
   python3-pyftpdlib unzip curl
   libglib2.0-dev

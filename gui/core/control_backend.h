@@ -204,6 +204,11 @@ class ControlBackend {
   // Moves a control into a frame, a picture box or back onto its window, at x, y of the new container.
   virtual void SetContainer(ControlHandle control, ControlHandle container, int x, int y) = 0;
   virtual ControlHandle Container(ControlHandle control) = 0;
+  // The window system's own window of a control (an X11 window id), made on request; 0 where there is none.
+  virtual uint64_t NativeWindow(ControlHandle control) {
+    (void)control;
+    return 0;
+  }
   virtual void Stack(ControlHandle control, bool toFront) = 0;  // 最前面, 最背面
   virtual void Focus(ControlHandle control) = 0;
   virtual ControlHandle FocusedControl() = 0;

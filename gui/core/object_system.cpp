@@ -235,6 +235,17 @@ void ObjectSystem::RegisterName(GuiObject& window, ObjectId object, TextView nam
   window.reverse.emplace(object, FullWidthName(name));  // the first name stays the reverse name
 }
 
+Text ObjectSystem::NameOfHandle(ControlHandle handle) {
+  const GuiObject* object = ByHandle(handle);
+  return object != nullptr ? ObjectName(*object) : Text();
+}
+
+void ObjectSystem::MakeCurrentWindow(ControlHandle window) {
+  if (const GuiObject* object = ByHandle(window); object != nullptr && object->kind == ObjectKind::kWindow) {
+    currentWindow_ = object->id;
+  }
+}
+
 Text ObjectSystem::ObjectName(const GuiObject& object) {
   if (object.kind == ObjectKind::kWindow) return object.tag.empty() ? object.windowType : object.tag;
   if (GuiObject* window = Get(object.window)) {
@@ -370,6 +381,7 @@ void ObjectSystem::Make(TextView writtenName, TextView writtenAlias, bool visibl
   }
   const ParsedName parsed = ParseName(name, [this](TextView part) { return engine_.EvaluatePhrase(part); });
   if (parsed.kind == nullptr) {
+    if (MakePluginControl(name, alias, visible)) return;
     engine_.ReportError(103, kWarningIcon, name);
     return;
   }
@@ -383,6 +395,35 @@ void ObjectSystem::Make(TextView writtenName, TextView writtenAlias, bool visibl
   }
   if (EnsureBackend() == nullptr) return;
   AddControl(parsed, alias, visible);
+}
+
+bool ObjectSystem::MakePluginControl(const Text& name, TextView alias, bool visible) {
+  if (!engine_.Plugins) return false;
+  size_t digits = name.size();
+  while (digits > 0 && ((name[digits - 1] >= u'0' && name[digits - 1] <= u'9') ||
+                        (name[digits - 1] >= u'０' && name[digits - 1] <= u'９'))) {
+    --digits;
+  }
+  if (digits == 0 || digits == name.size() || !engine_.Plugins->IsRegistered(TextView(name).substr(0, digits))) {
+    return false;
+  }
+  if (EnsureBackend() == nullptr) return true;
+  // The plug-in lives in a picture box of its own, known by the plug-in's name.
+  ParsedName box = ParseName(u"ピクチャー0", [](TextView part) { return Text(part); });
+  static int nextBox = 30000;  // clear of the numbers programs give picture boxes
+  box.number = nextBox < 32767 ? nextBox++ : nextBox;
+  box.canonical = name;
+  GuiObject* control = AddControl(box, alias, visible);
+  GuiObject* window = control != nullptr ? Get(control->window) : nullptr;
+  if (window == nullptr) return true;
+  engine::OutsideObjects::Box made;
+  made.name = alias.empty() ? name : Text(alias);
+  made.fullName = ObjectName(*window) + u"の" + made.name;
+  made.nativeWindow = backend_->NativeWindow(control->handle);
+  const Geometry place = backend_->GetGeometry(control->handle);
+  made.x = place.x, made.y = place.y, made.width = place.width, made.height = place.height;
+  if (!engine_.Plugins->MakeControl(TextView(name).substr(0, digits), made)) RemoveObject(*control);
+  return true;
 }
 
 void ObjectSystem::Use(TextView name, TextView alias) {

@@ -161,6 +161,11 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // TrayEvents: the icon's window comes to the front and raises its click events.
   void OnTrayClick(TrayClick click) override;
 
+  // For the host interface: the program's name of the object behind a handle ("" for none), and a window made
+  // the current one (a handle that is no window changes nothing).
+  Text NameOfHandle(ControlHandle handle);
+  void MakeCurrentWindow(ControlHandle window);
+
   // For tests: the object a name denotes, without reporting or changing その.
   const GuiObject* Peek(TextView name);
 
@@ -211,6 +216,9 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   GuiObject* FindObject(TextView name, bool quiet);
   GuiObject* MakeWindow(const ParsedName& parsed, TextView alias, bool show);
   GuiObject* AddControl(const ParsedName& parsed, TextView alias, bool visible);
+  // A control plug-in (a registered plug-in name and a number) in a box of the current window; false when the
+  // name is no such thing.
+  bool MakePluginControl(const Text& name, TextView alias, bool visible);
   void RegisterName(GuiObject& window, ObjectId object, TextView name);
   Text ObjectName(const GuiObject& object);
   void RemoveObject(GuiObject& object);

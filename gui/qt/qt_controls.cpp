@@ -619,6 +619,13 @@ void QtControlBackend::SetContainer(ControlHandle control, ControlHandle contain
   if (shown) widget->show();
 }
 
+uint64_t QtControlBackend::NativeWindow(ControlHandle control) {
+  QWidget* widget = WidgetOf(control);
+  // Only where windows are the window system's (not offscreen): asking makes the widget a native one.
+  if (widget == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+  return static_cast<uint64_t>(widget->winId());
+}
+
 ControlHandle QtControlBackend::Container(ControlHandle control) {
   QWidget* widget = WidgetOf(control);
   return widget != nullptr && widget->parentWidget() != nullptr ? HandleOf(widget->parentWidget()) : 0;

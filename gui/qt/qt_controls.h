@@ -67,6 +67,7 @@ class QtControlBackend final : public QObject, public ControlBackend {
   void RemoveItem(ControlHandle control, int index) override;
   void SetItemSelected(ControlHandle control, int index, bool selected) override;
   void SetContainer(ControlHandle control, ControlHandle container, int x, int y) override;
+  uint64_t NativeWindow(ControlHandle control) override;
   ControlHandle Container(ControlHandle control) override;
   void Stack(ControlHandle control, bool toFront) override;
   void Focus(ControlHandle control) override;

@@ -64,8 +64,11 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
   }
   Context.Engine = this;
   ProgramUnit unit = ReadProgram(program, fileName.substr(fileName.find_last_of(u"/\\") + 1));
-  reader::AnalyseBlocks(unit, [this](int line) { ReportError(24, kInformationIcon, {}, {}, line); });
-  BuildProcedures(unit, 0);
+  // A host previewing its own window runs the lines as they are, without blocks or procedures.
+  if (!HostWindowMode) {
+    reader::AnalyseBlocks(unit, [this](int line) { ReportError(24, kInformationIcon, {}, {}, line); });
+    BuildProcedures(unit, 0);
+  }
   Context.Units[0] = std::move(unit);
   pump_->ProcessPendingEvents();
   // Cancel at a message before the first statement (a damaged protection setting, a reader error) runs nothing.
@@ -73,6 +76,10 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
   if (bPreserve) StopRequested = false;
   // A nested run shares the caller's objects; the top-level run takes its tray icon away with it.
   if (!bPreserve && objects_) objects_->EndRun();
+  if (!bPreserve) {
+    EndRunServices();
+    if (Plugins) Plugins->EndRun();
+  }
   if (!bPreserve && media_) media_->EndRun();
   if (RunState == 0) RunState = 1;
   CommandLine.clear();
@@ -89,6 +96,10 @@ void Engine::ResetInterpreter() {
   Procedures.Clear();
   plans_.Clear();
   runTimeStatements_.clear();
+  declaredCommands_.clear();
+  EndRunServices();
+  runServices_.clear();
+  if (Plugins) Plugins->ResetForRun();
   CurrentIndex = 0;
   CurrentUnit = 0;
   if (objects_) objects_->ResetObjects();

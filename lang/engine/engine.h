@@ -20,11 +20,14 @@
 #include "lang/engine/dialogs.h"
 #include "lang/engine/errors.h"
 #include "lang/engine/event_pump.h"
+#include "lang/engine/host_link.h"
+#include "lang/engine/outside_objects.h"
 #include "lang/engine/media_hooks.h"
 #include "lang/engine/phrase_plan.h"
 #include "lang/engine/procedures.h"
 #include "lang/engine/program.h"
 #include "lang/engine/registry.h"
+#include "lang/engine/run_service.h"
 #include "lang/engine/variables.h"
 #include "lang/text/text.h"
 #include "platform/clock.h"
@@ -129,6 +132,20 @@ class Engine {
   void LoadProtection();
   bool ConfirmProtected(int group);
 
+  // Services commands started in this run (lang/engine/run_service.h), found by name; they end with the run.
+  RunService* FindRunService(TextView name) const;
+  void AddRunService(const Text& name, std::unique_ptr<RunService> service);
+  void PollRunServices();
+  // EndRunServices ends every service (they stay until the next run's reset, as one may be polling right now).
+  // Whether a service can wake a wait; WaitForRunServices returns when one may have something to deliver, after
+  // `timeoutMs` (-1: no limit), or at a stop signal.
+  bool HasWakeSources() const;
+  void WaitForRunServices(int timeoutMs);
+  void EndRunServices();
+
+  // 宣言 of a command under another name: `name` runs `command` (with its particles) until the run ends.
+  void DeclareCommand(const Text& name, const xxCmdData* command) { declaredCommands_[name] = command; }
+
   // Reads program text into a unit: normalise, join, check parentheses, classify.
   ProgramUnit ReadProgram(const Text& program, const Text& sourceName);
   // Adds the unit's "手順は　" procedures to the procedure table.
@@ -203,6 +220,15 @@ class Engine {
   const Statement* CurrentStatement = nullptr;  // the command statement being executed
   int32_t CallerIndex = 0;
   Text CommandLine;  // what コマンドライン returns
+  // The application hosting this engine (runtime/rvk_engine.h); null when none does.
+  HostLink* Host = nullptr;
+  bool AdvancedErrorMessages = false;  // 高度エラーメッセージ: errors go to the host, which answers for the box
+  bool HostRunningFlag = false;        // 起動中 as the host set it
+  bool HostWindowMode = false;         // the host handed its own window over (SetObj)
+  // Plug-ins (native/plugins.h), made by whoever makes the engine (or by 利用); null when this engine has none.
+  std::unique_ptr<OutsideObjects> Plugins;
+  // A packaged program's extracted attachments (with a trailing "/"); テンポラリフォルダ names it in such a run.
+  Text ExtractedFilesFolder;
   Text Title = u"Ruvaki";
   Text ProgressProcedure;  // 処理状況: the procedure that progress is reported to; empty when reporting is off
   Text SettingsFile;       // 設定ファイル: the settings file 設定 and 削除 use; empty until a program sets it
@@ -244,6 +270,13 @@ class Engine {
   static constexpr size_t kLongestKeptLine = 512;
   static constexpr size_t kMostKeptLines = 1 << 14;
   std::unordered_map<Text, Statement, TextHash, std::equal_to<>> runTimeStatements_;
+  std::unordered_map<Text, const xxCmdData*, FoldedHash, FoldedEqual> declaredCommands_;
+  std::vector<std::pair<Text, std::unique_ptr<RunService>>> runServices_;
+  const xxCmdData* FindCommand(TextView verb) const;
+  // The hosting application's (呼び出し元) and plug-ins' forms of statements and properties (object_directed.cpp).
+  bool RunObjectDirected(Statement& statement);
+  bool GetOutsideProperty(const Text& path, const Text& argument, Text& result);
+  bool SetOutsideProperty(const Text& path, const Text& valuePhrase);
   const std::vector<std::pair<Text, Text>>* vocabularyScope_ = nullptr;
   Dialogs* dialogs_;
   EventPump* pump_;

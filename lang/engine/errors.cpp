@@ -1,5 +1,7 @@
 // The one reporting routine every error goes through, and what the setting エラー makes of an error.
 #include "lang/engine/engine.h"
+#include "library/dates/date_model.h"
+#include "library/dates/date_text.h"
 #include "lang/tables/messages.h"
 #include "lang/text/utf.h"
 
@@ -8,6 +10,14 @@ namespace rvk::engine {
 namespace {
 
 Text NumberText(long n) { return text::FromAscii(std::to_string(n)); }
+
+// A host's answer read as a whole number (a box result); 0 when it is none.
+int WholeNumberOf(const Text& reply) {
+  size_t i = reply.empty() || (reply[0] != u'-' && reply[0] != u'+') ? 0 : 1;
+  long value = 0;
+  for (; i < reply.size() && reply[i] >= u'0' && reply[i] <= u'9' && value < 100000; ++i) value = value * 10 + (reply[i] - u'0');
+  return static_cast<int>(!reply.empty() && reply[0] == u'-' ? -value : value);
+}
 
 Text FileNamePart(const Text& path) {
   const size_t slash = path.find_last_of(u"/\\");
@@ -81,10 +91,12 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
       // Recorded above for エラー番号 and friends; nothing is shown, so a --strict run goes on too.
       return kOk;
     case kReportErrors:
-      // Only a hosting editor receives reports. There is no host link in this build, so a hosted run shows the
-      // error rather than lose it.
+      // Only a hosting editor receives reports; one without a link to receive them sees the error instead.
       if (RunMode != kEditorRun) return kOk;
-      return ShowErrorBox(message, icon);
+      if (!Host) return ShowErrorBox(message, icon);
+      Host->Command(u"報告", u"** エラー:" + library::dates::DateTimeText(library::dates::LocalNow(clock())));
+      Host->Command(u"報告", message);
+      return kOk;
     case kContinueOnErrors:
       return ShowErrorBox(message, icon);
     case kErrorProcedure:
@@ -103,12 +115,18 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
 }
 
 int Engine::ShowErrorBox(const Text& message, int style) {
-  // A hosting editor with its own error display would be asked here; this build has no host link.
   int answer = kOk;
-  try {
-    answer = dialogs_->ErrorBox(message, style, Title);
-  } catch (const DialogUnavailable&) {
-    answer = kOk;
+  if (RunMode == kEditorRun && Host && AdvancedErrorMessages) {
+    // The editor shows the error itself and answers for the box.
+    Text reply;
+    Host->Command(u"エラー", message);
+    if (Host->Get(u"エラー", reply)) answer = WholeNumberOf(reply);
+  } else {
+    try {
+      answer = dialogs_->ErrorBox(message, style, Title);
+    } catch (const DialogUnavailable&) {
+      answer = kOk;
+    }
   }
   if (answer == kCancel) {
     StopRequested = true;

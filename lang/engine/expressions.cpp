@@ -176,7 +176,9 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   // A registered function or a constant word.
   Text result = CallPlannedFunction(plan, notFound);
   if (!notFound) return result;
-  // An object property (ボタン1の内容), or one of the media objects or the printer.
+  // A property of the hosting application (呼び出し元の…) or of a plug-in, then of an object (ボタン1の内容),
+  // or one of the media objects or the printer.
+  if ((Plugins || Host) && GetOutsideProperty(name, argument, result)) return result;
   if (argument.empty() && TryGetSpecialProperty(*this, name, result)) return result;
   if ((objects_ || gui::ObjectSystem::NamesReservedObject(name)) && Objects().TryGetProperty(name, argument, result)) {
     return result;

@@ -46,6 +46,13 @@ class VariableTable {
   bool Contains(TextView name) const { return Search(name) != nullptr; }
   void Clear();
   size_t Size() const { return count_; }
+  // Every entry in the order it was made (for a host's variable view).
+  std::vector<const VariableEntry*> Entries() const {
+    std::vector<const VariableEntry*> entries;
+    entries.reserve(count_);
+    for (size_t i = 0; i < count_; ++i) entries.push_back(&At(i));
+    return entries;
+  }
 
  private:
   // Tables of a few names (a procedure's parameters) are searched in order; larger ones get an index.

@@ -25,6 +25,9 @@
 #include "media/playback/playback_commands.h"
 #include "media/printing/print_commands.h"
 #include "media/turtle_commands.h"
+#include "native/native_commands.h"
+#include "native/plugins.h"
+#include "native/program_messages.h"
 
 namespace rvk::tables {
 
@@ -32,7 +35,7 @@ using namespace engine;
 
 std::span<const CommandRow> CommandTable() {
   static const CommandRow kRows[] = {
-    {u"宣言", u"", 0, nullptr},
+    {u"宣言", u"", 0, native::Declare},
     {u"画像コピー", u"で", 2, media::CopyPictureCommand},
     {u"抜ける,ぬける", u"", 0, library::control::Leave},
     {u"表示", u"", 0, display::Display},
@@ -49,8 +52,8 @@ std::span<const CommandRow> CommandTable() {
     {u"飛べ,飛", u"", 0, library::control::Jump},
     {u"辞書保存", u"", 0, library::variables::StoreInDictionary},
     {u"辞書初期化", u"", 0, library::variables::InitialiseStructure},
-    {u"開始", u"", 0, nullptr},
-    {u"送信", u"", 0, nullptr},
+    {u"開始", u"", 0, native::StartCommand},
+    {u"送信", u"", 0, native::SendMessage},
     {u"追加保存", u"", 0, library::files::AppendSave},
     {u"保存", u"", 0, library::files::Save},
     {u"選択", u"", 0, gui::SelectCommand},
@@ -71,7 +74,7 @@ std::span<const CommandRow> CommandTable() {
     {u"日本語処理", u"", 0, library::control::RunText},
     {u"実行", u"", 0, library::control::RunProgram},
     {u"参照", u"", 0, library::control::LoadModule},
-    {u"呼び出せ", u"", 0, nullptr},
+    {u"呼び出せ", u"", 0, native::CallNativeFunction},
     {u"並び替え", u"", 0, library::lists::Sort},
     {u"報告", u"", 0, error_commands::Report},
     {u"パターン検索,パターンマッチ", u"", 0, library::strings::PatternSearch},
@@ -82,7 +85,7 @@ std::span<const CommandRow> CommandTable() {
     {u"交換", u"", 0, library::variables::Swap},
     {u"入れ", u"", 0, library::variables::Put},
     {u"分岐", u"", 0, library::control::Branch},
-    {u"利用", u"", 0, nullptr},
+    {u"利用", u"", 0, native::UsePlugin},
     {u"復元", u"", 0, library::encodings::RestoreCommand},
     {u"右へ", u"", 0, media::TurnRight},
     {u"左へ", u"", 0, media::TurnLeft},
@@ -190,7 +193,7 @@ std::span<const CommandRow> CommandTable() {
     {u"せってい", u"", 0, library::registry::SettingCommand},
     {u"じしょほぞん", u"", 0, library::variables::StoreInDictionary},
     {u"にほんごしょり", u"", 0, library::control::RunText},
-    {u"せんげん", u"", 0, nullptr},
+    {u"せんげん", u"", 0, native::Declare},
     {u"じっこう", u"", 0, library::control::RunProgram},
     {u"さんしょう", u"", 0, library::control::LoadModule},
     {u"すす", u"", 0, media::MoveObject},

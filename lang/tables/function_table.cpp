@@ -24,6 +24,7 @@
 #include "library/variables/variable_commands.h"
 #include "media/picture_commands.h"
 #include "media/turtle_commands.h"
+#include "native/program_messages.h"
 
 namespace rvk::tables {
 
@@ -224,7 +225,7 @@ std::span<const FunctionRow> FunctionTable() {
     {u"ＨＬＳ", u"", 0, media::HlsFunction},
     {u"アイコンの色,カメの色", u"", 0, media::TurtleColourFunction},
     // Messages between programs
-    {u"プログラム間メッセージ", u"", 0, nullptr},
+    {u"プログラム間メッセージ", u"", 0, native::LastMessage},
   };
   return kRows;
 }

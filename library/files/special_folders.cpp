@@ -153,7 +153,12 @@ void SystemFolder(Text& result, const Text&, Engine&) {
   if (result.empty()) result = FolderResult("/usr/lib");
 }
 
-void TemporaryFolder(Text& result, const Text&, Engine&) {
+void TemporaryFolder(Text& result, const Text&, Engine& engine) {
+  // A packaged program finds its attachments in the temporary folder.
+  if (!engine.ExtractedFilesFolder.empty()) {
+    result = engine.ExtractedFilesFolder;
+    return;
+  }
   const std::string folder = Environment("TMPDIR");
   result = !folder.empty() && folder.front() == '/' ? FolderResult(folder) : Text();
   if (result.empty()) result = FolderResult("/tmp");
