@@ -132,13 +132,13 @@ int main(void) {
   /* Advanced error messages: the host shows the error and answers Cancel, which stops the run. */
   j.lines[0] = '\0';
   j.error_answer = "2";
-  rvk_info(engine, "高度エラーメッセージ", "1");
+  rvk_text_free(rvk_info(engine, "高度エラーメッセージ", "1"));
   rvk_run(engine, "ほげ\n「続かない」を報告\n", "", 0);
   CHECK(rvk_status(engine) == 3);
   CHECK(strncmp(j.lines, "command エラー: 知らない命令です。", strlen("command エラー: 知らない命令です。")) == 0);
   CHECK(strstr(j.lines, "get エラー\n") != NULL);
   CHECK(strstr(j.lines, "続かない") == NULL);
-  rvk_info(engine, "高度エラーメッセージ", "0");
+  rvk_text_free(rvk_info(engine, "高度エラーメッセージ", "0"));
   rvk_set_debugger(engine, 0);
 
   /* Pause and stop from inside the events of an endless loop. */
@@ -155,10 +155,10 @@ int main(void) {
   CHECK(rvk_status(engine) == 1);
 
   /* A parsed program without running it; its procedures can be called. */
-  rvk_info(engine, "プログラム", "「あ」を表示\n手順は　挨拶\n  Ｃは、「呼ばれた」\n終わり\n");
+  rvk_text_free(rvk_info(engine, "プログラム", "「あ」を表示\n手順は　挨拶\n  Ｃは、「呼ばれた」\n終わり\n"));
   CHECK(same(rvk_info(engine, "動詞", ""), "表示"));
   CHECK(contains(rvk_for_editor(engine, 2), "命令「表示」"));
-  rvk_info(engine, "手順", "挨拶");
+  rvk_text_free(rvk_info(engine, "手順", "挨拶"));
   CHECK(same(rvk_evaluate(engine, "Ｃ"), "呼ばれた"));
   CHECK(same(rvk_info(engine, "分割", "ボタン1の「aのb」の内容"), "ボタン1\t「aのb」\t内容"));
   CHECK(same(rvk_info(engine, "配列", "1,2,3"), "1\0012\0013"));

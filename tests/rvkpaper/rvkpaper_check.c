@@ -111,6 +111,9 @@ int main(int argc, char** argv) {
     for (int x = 0; x < 100; ++x) same = same && XGetPixel(after, x, y) == XGetPixel(before, x, y);
   }
   CHECK(same);
+  XDestroyImage(before);
+  XDestroyImage(framed);
+  XDestroyImage(after);
   CHECK(focus_frame(0x7FFFFFF, 0, 0, 10, 10) == 0); /* no such window */
   CHECK(focus_frame(0, 0, 0, 10, 10) == 0);
 
