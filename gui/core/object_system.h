@@ -67,7 +67,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
 
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
-  // Reserved object names (special_objects.cpp): the main window (ウィンドウ０), which exists from the start of a
+  // Reserved object names (reserved_objects.cpp): the main window (ウィンドウ０), which exists from the start of a
   // run, disk drives (ドライブＣ), the common dialog object (選択ウィンドウ), the menus of the current window
   // (メニュー), and the objects of areas not built yet (呼び出し元).
   static bool IsReservedObjectName(TextView name);

@@ -1,5 +1,5 @@
 // 今の位置, アプリのファイル名 and the special folders.
-#include "library/files/special_folders.h"
+#include "library/files/known_folders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
