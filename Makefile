@@ -43,7 +43,9 @@ build: deps $(BUILD)/build.ninja
 runtime: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target rvk_runtime
 
-run: runtime
+# Running needs only rvkrun and the modules it opens.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target rvkrun
 	$(BUILD)/rvkrun $(PROG)
 
 # A build configured before the test-only packages were there has no tests yet: configure it again.

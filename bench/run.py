@@ -175,6 +175,12 @@ def main():
                             *inputs.arguments(name, n)]
     theirs = lambda name, n: [python, os.path.join(PROGRAMS, name + ".py"), *inputs.arguments(name, n)]
 
+    # Say what is about to run: the whole table takes minutes.
+    listed = [name for name in names if name != "empty"]
+    print(f"Running {len(listed)} benchmark programs from {os.path.relpath(PROGRAMS)}/ "
+          f"({', '.join(listed)}), each in {options.rvkrun} --console and with its Python twin, "
+          f"{options.repeats} times each" + ("" if options.no_scaling else ", then rvkrun again at 2N and 4N")
+          + (", and once under callgrind at N/4" if options.callgrind else "") + ".", flush=True)
     base_ours, _ = measure(ours("empty", 0), env, max(options.repeats, 5))
     base_theirs, _ = measure(theirs("empty", 0), env, max(options.repeats, 5))
     base_peak = peak_memory_kib(ours("empty", 0), env)
