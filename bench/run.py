@@ -8,6 +8,11 @@ of the net times, and both sides' peak memory. The scaling columns time rvkrun o
 exponent is log2(t(4N) / t(N)) / 2 of the net times: 1 for work linear in N, 2 for quadratic work. With --callgrind,
 rvkrun's instruction counts at N / 4 (at N for a workload of fixed size) are added (slow; for figures that do not
 depend on the machine's load).
+
+The drawing benchmarks (DRAWING below) run against a small Qt C++ twin instead, bench/qt/twin.cpp (built as
+rvk_bench_twin, named with --twin), which does the same drawing straight with QImage and QPainter. Both run
+offscreen; their start-up is rvkrun making a picture box (empty_window.rvk) and the twin making its application
+and a window, so that the net times are the drawing's own.
 """
 import argparse
 import math
@@ -80,6 +85,10 @@ WORKLOADS = {
     "nested_blocks": Workload(0, scaled=False),
     "append_lines": Workload(0, scaled=False),
 }
+
+
+# The drawing benchmarks, run against the Qt twin.
+DRAWING = ("turtle_star", "flood_fill", "blur")
 
 
 def python_binary():
@@ -159,6 +168,7 @@ def main():
     parser.add_argument("--callgrind", action="store_true")
     parser.add_argument("--no-scaling", action="store_true", help="skip the runs at 2N and 4N")
     parser.add_argument("--scale", type=float, default=1.0, help="multiply every N (for a quick look)")
+    parser.add_argument("--twin", help="the Qt twin of the drawing benchmarks (rvk_bench_twin)")
     parser.add_argument("--make-input", nargs=3, metavar=("NAME", "N", "PATH"), help=argparse.SUPPRESS)
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
@@ -170,6 +180,8 @@ def main():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     python = python_binary()
     names = options.names or [name for name in WORKLOADS if os.path.exists(os.path.join(PROGRAMS, name + ".rvk"))]
+    drawing = [name for name in (options.names or DRAWING) if name in DRAWING]
+    names = [name for name in names if name not in DRAWING]
     inputs = Inputs()
     ours = lambda name, n: [options.rvkrun, "--console", os.path.join(PROGRAMS, name + ".rvk"),
                             *inputs.arguments(name, n)]
@@ -229,7 +241,44 @@ def main():
             count = callgrind_instructions(ours(name, max(1, n // 4) if workload.scaled else n), env)
             row += f"{count or 0:>16,}"
         print(row, flush=True)
+    if drawing:
+        failed = run_drawing(options, env, drawing) or failed
     return 1 if failed else 0
+
+
+def run_drawing(options, env, names):
+    """The drawing benchmarks against the Qt twin; True when one failed."""
+    if not options.twin or not os.path.exists(options.twin):
+        print("\ndrawing benchmarks skipped: no Qt twin (cmake --build build --target rvk_bench_twin, then --twin)")
+        return False
+    # Qt wants a runtime folder of its own, or it says so on standard error.
+    screenless = dict(env, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=tempfile.mkdtemp(prefix="rvk-bench-run-"))
+    ours = lambda name: [options.rvkrun, "--gui", "--dialogs=console", os.path.join(PROGRAMS, name + ".rvk")]
+    theirs = lambda name: [options.twin, name]
+    base_ours, _ = measure(ours("empty_window"), screenless, max(options.repeats, 5))
+    base_theirs, _ = measure(theirs("empty"), screenless, max(options.repeats, 5))
+    print(f"\ndrawing, against the Qt twin (offscreen); start-up: rvkrun {base_ours * 1000:.1f} ms, "
+          f"twin {base_theirs * 1000:.1f} ms\n")
+    print(f"{'benchmark':<16}{'rvkrun s':>10}{'Qt s':>10}{'net rvk':>10}{'net Qt':>10}{'ratio':>8}{'rvk MB':>8}")
+    failed = False
+    for name in names:
+        try:
+            ours_time, ours_out = measure(ours(name), screenless, options.repeats)
+            theirs_time, theirs_out = measure(theirs(name), screenless, options.repeats)
+        except RuntimeError as error:
+            print(f"{name:<16}failed: {error}")
+            failed = True
+            continue
+        if ours_out.strip() != theirs_out.strip():
+            print(f"{name:<16}results differ: rvkrun {ours_out.strip()[:40]!r}, Qt {theirs_out.strip()[:40]!r}")
+            failed = True
+            continue
+        net_ours, net_theirs = ours_time - base_ours, theirs_time - base_theirs
+        ratio = f"{net_ours / net_theirs:>8.2f}" if net_theirs > 0.005 and net_ours > 0 else f"{'n/a':>8}"
+        peak = peak_memory_kib(ours(name), screenless)
+        print(f"{name:<16}{ours_time:>10.3f}{theirs_time:>10.3f}{net_ours:>10.3f}{net_theirs:>10.3f}{ratio}"
+              f"{peak / 1024:>8.1f}", flush=True)
+    return failed
 
 
 if __name__ == "__main__":
