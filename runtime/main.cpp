@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   const bool gui = line.display == runtime::DisplayMode::kGui ||
                    (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
   engine::ConsoleDialogs console(std::cin, std::cout, std::cerr);
+  console.ErrorLog().SetColour(engine::ConsoleErrorLog::ColourWanted());
   runtime::GuiModuleLoader loader;
   loader.SetStopCheck([] { return engine::Engine::StopSignal() != 0; });
   runtime::LazyGuiDialogs guiDialogs(loader);
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     std::cerr << "rvkrun: cannot read the program file: " << text::ToUtf8(programFile) << "\n";
     return kUsageError;
   }
+  console.ErrorLog().PrintSummary();
   if (const int signal = engine::Engine::StopSignal()) return 128 + signal;
   return engine.ExitStatus();
 }

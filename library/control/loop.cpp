@@ -80,6 +80,13 @@ Body FindBody(const ProgramUnit& unit, size_t first, const Registry& commands) {
   return {first, std::max(count, first), Body::kUnitEnd};
 }
 
+}  // namespace
+
+bool OpensLoopBlock(const Statement& statement, const Registry& commands) { return OpensLoop(statement, commands); }
+bool ClosesLoopBlock(const Statement& statement) { return ClosesLoop(statement); }
+
+namespace {
+
 // The loop counter: a variable, or, for a まで without a counter name, a count of our own.
 class Counter {
  public:

@@ -69,9 +69,7 @@ std::optional<Text> ReadProgramFile(const Text& path) {
 }
 
 ProgramUnit ReadUnit(Engine& engine, const Text& text, const Text& sourceName) {
-  ProgramUnit unit = engine.ReadProgram(text, sourceName);
-  reader::AnalyseBlocks(unit, [&engine](int line) { engine.ReportError(24, kInformationIcon, {}, {}, line); });
-  return unit;
+  return engine.ReadProgram(text, sourceName);
 }
 
 bool SameLines(const ProgramUnit& a, const ProgramUnit& b) {
