@@ -38,6 +38,7 @@ test: build
 
 bench: build
 	python3 bench/run.py --rvkrun $(BUILD)/rvkrun $(BENCH_ARGS)
+	python3 bench/transfer_bench.py --rvkrun $(BUILD)/rvkrun
 
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }

@@ -33,9 +33,29 @@ REGISTRY_SEED = (
 )
 
 
+# Shapes that once cost memory or time out of proportion: a very long compound line, and deep nesting of inline
+# loops, one-line もし, block loops and もし blocks.
+def shape_seeds():
+    body = "「a」を表示"
+    for _ in range(300):
+        body = "「" + body + "」を1回繰り返す"
+    return [
+        "。".join(["「a」を表示"] * 5000) + "\n",
+        "「" + "は、" * 10000 + "」を表示\n",
+        "。".join(["Ｎは、Ｎ＋1", "「（。）」を表示", "もし　1＝1 なら「a」を表示"] * 1000) + "\n",
+        body + "\n",
+        "もし　1＝1 なら、" * 2000 + "「a」を表示\n",
+        "1回繰り返す\n" * 2000 + "「中」と表示\n" + "繰り返し終わり\n" * 2000,
+        "もし　1＝1 なら\n" * 2000 + "「中」と表示\n" + "もし終わり\n" * 2000,
+    ]
+
+
 def main():
     out = pathlib.Path(sys.argv[1])
     put(out / "registry_store_fuzzer", REGISTRY_SEED.encode())
+    for seed in shape_seeds():
+        put(out / "statement_reader_fuzzer", seed.encode())
+        put(out / "decoders_fuzzer", seed.encode())
     for path in sorted(PROGRAMS.rglob("*")):
         if not path.is_file():
             continue

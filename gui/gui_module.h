@@ -29,6 +29,8 @@ class GuiModule {
   virtual void SetStopCheck(bool (*stopRequested)()) = 0;
   // Printing (media/printing/print_backend.h), opened on the first print; null with `failure` set when it cannot.
   virtual media::PrintBackend* GetPrinting(Text& failure) = 0;
+  // The native window of a control, for a video to show in; 0 when it has none (gone, or no window system).
+  virtual uint64_t NativeWindowOf(ControlHandle control) = 0;
 };
 
 // The module's one exported symbol. Creates the application object on the first call and returns the same

@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr size_t kHexBytesPerLine = 24;
+constexpr off_t kLargestStore = off_t{64} << 20;
 
 char16_t FoldChar(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -241,10 +242,12 @@ bool MakeFolders(const fs::path& folder, std::string* error) {
   return true;
 }
 
-class FileLock {
+// An exclusive lock on the store's folder. The folder is the lock, not a file beside the store: a program could
+// put a folder or a pipe where a lock file should be, but it cannot take the store's own folder away.
+class FolderLock {
  public:
-  explicit FileLock(const fs::path& path) {
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  explicit FolderLock(const fs::path& folder) {
+    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
     while (flock(fd_, LOCK_EX) != 0) {
       if (errno != EINTR) {
@@ -254,11 +257,11 @@ class FileLock {
       }
     }
   }
-  ~FileLock() {
+  ~FolderLock() {
     if (fd_ >= 0) close(fd_);  // closing releases the lock
   }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
   bool held() const { return fd_ >= 0; }
 
  private:
@@ -533,10 +536,20 @@ fs::path RegistryStorePath() {
 RegistryStore::RegistryStore(fs::path file) : file_(std::move(file)) {}
 
 std::optional<RegistryData> RegistryStore::Load(std::string* error) const {
-  const int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a named pipe put at the store's path cannot hold every run at its start.
+  const int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return RegistryData{};
     if (error) *error = ErrnoText("cannot read the registry store", file_);
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestStore) {
+    if (error) {
+      *error = "cannot read the registry store " + file_.string() +
+               (S_ISREG(info.st_mode) ? ": larger than a store can be" : ": not a regular file");
+    }
+    close(fd);
     return std::nullopt;
   }
   std::string bytes;
@@ -567,11 +580,9 @@ bool RegistryStore::Update(const std::function<bool(RegistryData&)>& change, std
   // Through a link, the file it names is replaced, not the link.
   const fs::path target = Resolved(file_);
   if (!MakeFolders(target.parent_path(), error)) return false;
-  fs::path lockPath = target;
-  lockPath += ".lock";
-  const FileLock lock(lockPath);
+  const FolderLock lock(target.parent_path());
   if (!lock.held()) {
-    if (error) *error = ErrnoText("cannot lock the registry store", lockPath);
+    if (error) *error = ErrnoText("cannot lock the registry store's folder", target.parent_path());
     return false;
   }
   std::optional<RegistryData> data = RegistryStore(target).Load(error);
@@ -648,6 +659,28 @@ bool IsRegistryStoreFile(const fs::path& path) {
     struct stat ownInfo {};
     if (stat(own.c_str(), &ownInfo) == 0 && ownInfo.st_dev == candidateInfo.st_dev &&
         ownInfo.st_ino == candidateInfo.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsRegistryStoreEntry(int folder, const std::string& name) {
+  const fs::path store = Resolved(RegistryStorePath());
+  struct stat folderInfo {};
+  struct stat storeFolderInfo {};
+  if (fstat(folder, &folderInfo) == 0 && stat(store.parent_path().c_str(), &storeFolderInfo) == 0 &&
+      folderInfo.st_dev == storeFolderInfo.st_dev && folderInfo.st_ino == storeFolderInfo.st_ino) {
+    const std::string storeName = store.filename().string();
+    if (name == storeName || name.starts_with(storeName + ".")) return true;
+  }
+  struct stat entryInfo {};
+  if (fstatat(folder, name.c_str(), &entryInfo, 0) != 0) return false;
+  fs::path lockPath = store;
+  lockPath += ".lock";
+  for (const fs::path& own : {store, lockPath}) {
+    struct stat ownInfo {};
+    if (stat(own.c_str(), &ownInfo) == 0 && ownInfo.st_dev == entryInfo.st_dev && ownInfo.st_ino == entryInfo.st_ino) {
       return true;
     }
   }

@@ -14,8 +14,8 @@
 // A value name "" is the key's default value (written @=). Text values holding control characters are written as
 // hex(1): (UTF-16LE bytes), so every text survives the round trip; values of other types are kept as written.
 //
-// Reads tolerate a missing file (an empty store). Every change is one step under an exclusive lock on a lock file
-// beside the store: re-read, change, write a temporary file in the same folder and rename it over the store, so
+// Reads tolerate a missing file (an empty store); a store that is not a regular file (or larger than 64 MB) cannot
+// be read. Every change is one step under an exclusive lock on the store's folder: re-read, change, write a temporary file in the same folder and rename it over the store, so
 // readers see the old or the new store, never a half-written one, and concurrent writers lose nothing.
 //
 // This is the process-level store. A program's registry changes must not call it directly: they go through
@@ -130,6 +130,10 @@ class RegistryStore {
 // temporary files, named directly, through a link, or as another name of the same file. File commands of a
 // program refuse to write, move or delete these.
 bool IsRegistryStoreFile(const std::filesystem::path& path);
+// The same for the entry `name` of an open folder (any descriptor of it, O_PATH included), for writers that
+// resolved their path once and work relative to the folder: the folder is the store's and the name one of its
+// files, or the entry is another name of the store's file or its lock file.
+bool IsRegistryStoreEntry(int folder, const std::string& name);
 // True when `path` is a folder holding the store at any depth; file commands refuse to delete, move or rename it.
 bool HoldsRegistryStore(const std::filesystem::path& path);
 

@@ -1,7 +1,11 @@
 // rvkrun: runs a Ruvaki program in a terminal or on a desktop.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <new>
 
 #include <fstream>
 #include <sstream>
@@ -10,6 +14,7 @@
 #include "lang/engine/console_dialogs.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
+#include "lang/text/program_text.h"
 #include "lang/text/utf.h"
 #include "platform/heap.h"
 #include "media/printing/print_backend.h"
@@ -19,6 +24,9 @@
 #include "runtime/command_line.h"
 #include "runtime/fallback_dialogs.h"
 #include "runtime/gui_loader.h"
+#include "runtime/interruptible_input.h"
+#include "runtime/man_option.h"
+#include "runtime/program_check.h"
 #include "runtime/protection_option.h"
 
 namespace {
@@ -33,6 +41,14 @@ bool DisplayAvailable() {
 }
 
 void OnStopSignal(int signal) { engine::Engine::RequestStopFromSignal(signal); }
+
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
 
 void InstallStopSignals() {
   struct sigaction action {};
@@ -53,6 +69,15 @@ std::optional<Text> AskForProgramFile(engine::Dialogs& dialogs) {
     if (typed && typed->empty()) return std::nullopt;
     return typed;
   }
+}
+
+// A name in the current folder for a program that has no file, so that its relative paths mean this folder.
+Text CurrentFolderFile(const Text& name) {
+  char* current = getcwd(nullptr, 0);
+  if (!current) return name;
+  Text path = text::FromUtf8(current) + u"/" + name;
+  std::free(current);
+  return path;
 }
 
 }  // namespace
@@ -76,10 +101,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.protection) return runtime::RunProtectionOption(line.protectionDigits, std::cout, std::cerr);
+  if (line.man) return runtime::RunManOption(line.manName, std::cout, std::cerr);
+  if (line.check) return runtime::RunCheckOption(*line.programFile, std::cin, std::cout, std::cerr);
+  if (line.languageServer) {
+    std::cerr << "rvkrun: --lsp: the language server is not available in this build\n";
+    return kUsageError;
+  }
 
   const bool gui = line.display == runtime::DisplayMode::kGui ||
                    (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
-  engine::ConsoleDialogs console(std::cin, std::cout, std::cerr);
+  // Answers typed at a console box: the first Ctrl-C (or SIGTERM) ends the wait for one, as the end of input does.
+  runtime::InterruptibleInput standardInput(STDIN_FILENO, [] { return engine::Engine::StopSignal() != 0; },
+                                            StopSignals());
+  std::istream input(&standardInput);
+  engine::ConsoleDialogs console(input, std::cout, std::cerr);
   console.ErrorLog().SetColour(engine::ConsoleErrorLog::ColourWanted());
   runtime::GuiModuleLoader loader;
   loader.SetStopCheck([] { return engine::Engine::StopSignal() != 0; });
@@ -104,6 +139,9 @@ int main(int argc, char** argv) {
   }
   runtime::ModuleBackendSource controls(loader, gui, std::move(testEvents));
   media::SetPrintingProvider([&controls](Text& failure) { return controls.Printing(failure); });
+  media::SetNativeWindowProvider([&loader](gui::ControlHandle control) -> uint64_t {
+    return loader.IsLoaded() ? loader.Load()->NativeWindowOf(control) : 0;
+  });
   engine::Engine engine(chosenDialogs, pump,
                         engine::EngineOptions{.strict = line.strict,
                                               .power = &platform::PowerControlFromEnvironment(),
@@ -111,7 +149,15 @@ int main(int argc, char** argv) {
   InstallStopSignals();
 
   Text programFile;
-  if (line.programFile) {
+  std::optional<Text> programText;  // -e TEXT, or the program read from standard input for "-"
+  if (line.programText) {
+    programText = text::FromUtf8(*line.programText);
+    programFile = CurrentFolderFile(u"-e");
+  } else if (line.programFile && *line.programFile == "-") {
+    std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+    programText = text::DecodeProgramBytes(bytes);
+    programFile = CurrentFolderFile(u"<stdin>");
+  } else if (line.programFile) {
     programFile = text::FromUtf8(*line.programFile);
   } else {
     const std::optional<Text> chosen = AskForProgramFile(chosenDialogs);
@@ -119,9 +165,18 @@ int main(int argc, char** argv) {
     programFile = *chosen;
   }
   engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
-  if (!engine.RunFile(programFile, false)) {
-    std::cerr << "rvkrun: cannot read the program file: " << text::ToUtf8(programFile) << "\n";
-    return kUsageError;
+  try {
+    std::string error;
+    if (programText) {
+      engine.Run(*programText, programFile, false);
+    } else if (!engine.RunFile(programFile, false, &error)) {
+      std::cerr << "rvkrun: cannot read the program file: " << text::ToUtf8(programFile) << ": " << error << "\n";
+      return kUsageError;
+    }
+  } catch (const std::bad_alloc&) {
+    // Outside any statement (reading the program, the run's own set-up): the statements report their own.
+    std::cerr << "rvkrun: not enough memory to run " << text::ToUtf8(programFile) << "\n";
+    return 1;
   }
   console.ErrorLog().PrintSummary();
   if (const int signal = engine::Engine::StopSignal()) return 128 + signal;

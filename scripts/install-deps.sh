@@ -8,7 +8,8 @@ packages=(
   libgtest-dev
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   libpcre2-dev
-  libx11-dev libxtst-dev libfontconfig-dev
+  libx11-dev libxtst-dev libfontconfig-dev libarchive-dev libcurl4-openssl-dev
+  python3-pyftpdlib unzip curl
   libglib2.0-dev
   mecab libmecab2 mecab-ipadic-utf8
   libfluidsynth-dev fluid-soundfont-gm

@@ -21,6 +21,16 @@ def run(args, stdin=b"", executable=None, env=CONSOLE_ENV):
     return subprocess.run([executable or RVKRUN, *args], input=stdin, capture_output=True, env=env, timeout=30)
 
 
+def wait_until_sleeping(process, seconds=20):
+    """Waits (bounded) until the process sleeps: blocked in a read, not merely on its way to one."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and process.poll() is None:
+        with open(f"/proc/{process.pid}/stat") as f:
+            if f.read().rsplit(")", 1)[1].split()[0] == "S":
+                return
+        os.sched_yield()
+
+
 class CommandLineTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
@@ -39,6 +49,23 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(done.returncode, 2)
         self.assertIn(b"cannot read the program file", done.stderr)
         self.assertEqual(done.stdout, b"")
+
+    def test_what_cannot_be_a_program_file_is_a_usage_error_at_once(self):
+        folder = os.path.join(self.dir, "folder.rvk")
+        os.mkdir(folder)
+        pipe = os.path.join(self.dir, "pipe.rvk")
+        os.mkfifo(pipe)  # nobody writes to it: opening it must not wait for a writer
+        huge = os.path.join(self.dir, "huge.rvk")
+        with open(huge, "wb") as f:
+            f.truncate(257 << 20)  # sparse: nothing is written
+        for path, reason in ((folder, b"a folder"), (pipe, b"not a regular file"), ("/dev/zero", b"not a regular file"),
+                             (huge, b"larger than")):
+            with self.subTest(path=path):
+                done = run(["--console", path])
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(b"cannot read the program file", done.stderr)
+                self.assertIn(reason, done.stderr)
+                self.assertEqual(done.stdout, b"")
 
     def test_help_version_and_bad_options(self):
         self.assertIn(b"Usage: rvkrun", run(["--help"]).stdout)
@@ -77,6 +104,45 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual((strict.returncode, strict.stdout.decode()), (1, "前\n"))
         self.assertIn("エラー番号1", strict.stderr.decode())
 
+    def test_program_text_from_the_command_line_and_from_standard_input(self):
+        done = run(["--console", "-e", "1+2を表示"])
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"3\n", b""))
+        done = run(["--console", "-"], stdin="「a」を表示\nコマンドラインを表示\n".encode())
+        self.assertEqual((done.returncode, done.stdout), (0, b"a\n\n"))
+        self.assertEqual(run(["-e"]).returncode, 2)
+
+    def test_errors_are_one_line_each_with_a_summary_and_exit_code_1(self):
+        self.write(self.program, "ほげる\n「あ」を表示\n3回繰り返す\n  足す\n繰り返し終わり\n「い」はどう\n")
+        done = run(["--console", self.program])
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout, "あ\n".encode())
+        err = done.stderr.decode()
+        self.assertIn("prog.rvk:1: エラー番号1: ", err)
+        self.assertIn("prog.rvk:4: エラー番号1: ", err)
+        self.assertEqual(err.count("prog.rvk:4: エラー番号1: "), 2)  # once, then its count at the end
+        self.assertIn("足せ", err)  # the nearest command name
+        self.assertIn("「い」を表示", err)  # a quoted verb is shown the display form
+        self.assertIn("合わせて3回", err)
+        self.assertTrue(err.endswith("rvkrun: エラーが3件（のべ5回）ありました。\n"), err)
+        self.assertNotIn("\033[", err)  # not a terminal: no colour
+
+    def test_check_reports_without_running(self):
+        self.write(self.program, "「動いた」と表示\nほげる\nもし1＝1ならば\n")
+        done = run(["--check", self.program])
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertIn("prog.rvk:2: エラー番号1: ", done.stderr.decode())
+        self.assertEqual(run(["--check", os.path.join(self.dir, "none.rvk")]).returncode, 2)
+        self.write(self.program, "「動いた」と表示\n")
+        self.assertEqual(run(["--check", self.program]).returncode, 0)
+
+    def test_man_prints_an_entry_or_the_nearest_names(self):
+        done = run(["--man", "表示"])
+        self.assertEqual(done.returncode, 0)
+        self.assertTrue(done.stdout.decode().startswith("表示（命令）\n"))
+        done = run(["--man", "表事"])
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertIn("表示", done.stderr.decode())
+
     def test_stop_signal_ends_a_waiting_program(self):
         self.write(self.program, "名前は、入力（「名前は？」）\n「後」と表示\n")
         process = subprocess.Popen([RVKRUN, "--console", self.program], stdin=subprocess.PIPE,
@@ -86,6 +152,40 @@ class CommandLineTest(unittest.TestCase):
         out, _ = process.communicate(timeout=30)
         self.assertEqual(process.returncode, 128 + signal.SIGTERM)
         self.assertEqual(out, b"")
+
+    def test_first_stop_signal_at_an_answer_prompt_stops_the_run(self):
+        # Standard input stays open, so only the signal can end the wait for a line.
+        for ask in ("名前は、入力（「名前は？」）", "答えは、質問（「続けますか」、はいといいえ）"):
+            for sent in (signal.SIGINT, signal.SIGTERM):
+                with self.subTest(ask=ask, signal=sent):
+                    self.write(self.program, "「待つ」と表示\n" + ask + "\n「後」と表示\n")
+                    process = subprocess.Popen([RVKRUN, "--console", self.program], stdin=subprocess.PIPE,
+                                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=CONSOLE_ENV)
+                    try:
+                        self.assertEqual(process.stdout.readline().decode(), "待つ\n")
+                        wait_until_sleeping(process)  # now waiting for the line (the only wait of the program)
+                        process.send_signal(sent)
+                        self.assertEqual(process.wait(timeout=30), 128 + sent)
+                        self.assertNotIn("後", process.stdout.read().decode())
+                    finally:
+                        process.kill()
+                        process.communicate()
+
+    def test_running_out_of_memory_is_an_error_of_the_statement(self):
+        if "ASAN_OPTIONS" in os.environ:
+            self.skipTest("a sanitizer build reserves more address space than the limit leaves")
+        import resource
+        # Doubled 25 times, the text would need 670 MB beside its old 335 MB: more than the process may have.
+        self.write(self.program, "Ａは、「あいうえおかきくけこ」\n25回繰り返す\n  Ａは、Ａ＆Ａ\n繰り返し終わり\n"
+                                 "「後」と表示\n")
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (768 << 20, 768 << 20))
+
+        done = subprocess.run([RVKRUN, "--console", self.program], capture_output=True, env=CONSOLE_ENV, timeout=60,
+                              preexec_fn=limit)
+        self.assertEqual((done.returncode, done.stdout.decode()), (0, "後\n"), done.stderr.decode())
+        self.assertIn("メモリが足りません。\nＡは、Ａ＆Ａ\n［prog.rvk 3行目", done.stderr.decode())
 
     def test_stop_signal_ends_endless_loops_and_waits(self):
         # Endless inline and block loops; a long 待て waits an hour.

@@ -173,6 +173,12 @@ def test_playback(folder):
         got_out, got_err, code = run(program, folder)
         check((got_out, got_err) == (out, err), f"playback {program.splitlines()[0]}: {got_out!r} {got_err!r}")
 
+    # A video named to show in a picture box (offscreen there is no window system to show it, so it plays
+    # unseen).
+    got_out, got_err, code = run("ピクチャー1を作る\n「clip.ogv」をピクチャー1で再生\nビデオの状態を表示\n"
+                                 "「where rvkmedia source」をMCIに命令\nそれを表示\n", folder, gui=True)
+    check((got_out, got_err) == ("再生中\n0 0 160 120\n", ""), f"video in a picture box: {got_out!r} {got_err!r}")
+
     # Bad input: each reports its message and the program goes on.
     errors = [
         ("「nothing.mp3」を再生\n", "エラー番号201"),

@@ -97,6 +97,13 @@ void ObjectSystem::CopyToClipboard(const Text& text) {
   if (ControlBackend* backend = EnsureBackend(u"クリップボードを使う")) backend->SetClipboardText(text);
 }
 
+bool ObjectSystem::ShowsPicture(TextView name) {
+  if (!HasObjects()) return false;
+  const GuiObject* object = Lookup(Trim(name));
+  return object != nullptr && (object->kind == ObjectKind::kWindow || object->kind == ObjectKind::kPicture ||
+                               object->kind == ObjectKind::kImage);
+}
+
 Text ObjectSystem::PasteFromClipboard() {
   ControlBackend* backend = EnsureBackend(u"クリップボードを使う");
   return backend ? backend->ClipboardText() : Text();

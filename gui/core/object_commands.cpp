@@ -2,6 +2,7 @@
 
 #include "gui/core/object_system.h"
 #include "lang/engine/binding.h"
+#include "lang/engine/media_hooks.h"
 #include "lang/engine/numbers.h"
 #include "lang/reader/brackets.h"
 
@@ -33,6 +34,8 @@ void CloseCommand(Statement& statement, ProgramContext& context) {
 void KeepOpenCommand(Statement&, ProgramContext& context) { context.Engine->Objects().KeepOpen(); }
 
 void ChangeCommand(Statement& statement, ProgramContext& context) {
+  // The media objects and the printer first, as for a property assignment.
+  if (engine::TrySetSpecialProperty(*context.Engine, statement.Operand, statement.Target)) return;
   context.Engine->Objects().ChangeProperty(statement.Operand, statement.Target);
 }
 

@@ -71,6 +71,8 @@ const KindWord* MatchKind(TextView name) {
 
 Text FullWidthName(TextView name) { return library::ToFullWidth(name); }
 
+bool IsMainWindowName(TextView name) { return name == u"ウィンドウ０" || name == u"ウィンドウ0"; }
+
 Text NameKey(TextView name) {
   Text key = library::ToFullWidth(name);
   for (char16_t& c : key) {

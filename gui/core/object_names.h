@@ -34,6 +34,9 @@ const KindWord* MatchKind(TextView name);
 // ＢＵＴＴＯＮ all meet their other spellings.
 Text NameKey(TextView name);
 
+// The reserved name of the main window: ウィンドウ０ (or ウィンドウ0).
+bool IsMainWindowName(TextView name);
+
 // Full-width form of a name, as registered names are stored.
 Text FullWidthName(TextView name);
 

@@ -25,9 +25,6 @@ constexpr TextView kThat = u"その";
 
 Text Trim(TextView text) { return Text(reader::TrimSpaces(text)); }
 
-// The reserved name of the main window.
-bool IsMainWindowName(TextView name) { return name == u"ウィンドウ０" || name == u"ウィンドウ0"; }
-
 Text Number(double value) { return engine::NumberText(value); }
 Text YesNo(bool value) { return value ? Text(u"1") : Text(u"0"); }
 
@@ -69,11 +66,6 @@ ObjectSystem::~ObjectSystem() {
   if (TrayBackend* tray = source_ != nullptr && backend_ != nullptr ? source_->Tray() : nullptr) {
     tray->SetEvents(nullptr);
   }
-}
-
-bool ObjectSystem::NamesMainWindow(TextView path) {
-  const std::optional<PropertyPath> split = SplitPropertyPath(reader::TrimSpaces(path));
-  return split && IsMainWindowName(split->object);
 }
 
 GuiObject* ObjectSystem::Get(ObjectId id) {
@@ -217,7 +209,7 @@ GuiObject* ObjectSystem::FindObject(TextView name, bool quiet) {
   ObjectId owner = 0;
   GuiObject* object = Lookup(name, &owner);
   if (object == nullptr) {
-    if (!quiet) engine_.ReportError(104, kWarningIcon, Text(name));
+    if (!quiet && !ReportReservedObject(name)) engine_.ReportError(104, kWarningIcon, Text(name));
     return nullptr;
   }
   // A window found by name becomes the current one, also as the first step of window の object.
@@ -613,7 +605,8 @@ bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
     SetTrayProperty(*property, valuePhrase);
     return true;
   }
-  if (!HasObjects() && !NamesMainWindow(path)) return false;
+  if (ReservedObjectProperty(path, &valuePhrase, nullptr)) return true;
+  if (!HasObjects() && !NamesReservedObject(path)) return false;
   const auto resolved = ResolvePath(path);
   if (!resolved) return false;
   SetProperty(*resolved->first, writtenObject_, resolved->second, valuePhrase);
@@ -625,7 +618,8 @@ void ObjectSystem::ChangeProperty(TextView path, TextView valuePhrase) {
     SetTrayProperty(*property, valuePhrase);
     return;
   }
-  const auto resolved = HasObjects() || NamesMainWindow(path) ? ResolvePath(path) : std::nullopt;
+  if (ReservedObjectProperty(path, &valuePhrase, nullptr)) return;
+  const auto resolved = HasObjects() || NamesReservedObject(path) ? ResolvePath(path) : std::nullopt;
   if (!resolved) {
     const std::optional<PropertyPath> split = SplitPropertyPath(Trim(path));
     engine_.ReportError(104, kWarningIcon, split ? split->object : Trim(path));
@@ -641,7 +635,8 @@ bool ObjectSystem::TryGetProperty(TextView path, TextView argument, Text& result
     GetTrayProperty(*property, result);
     return true;
   }
-  if (!HasObjects() && !NamesMainWindow(path)) return false;
+  if (ReservedObjectProperty(path, nullptr, &result)) return true;
+  if (!HasObjects() && !NamesReservedObject(path)) return false;
   const auto resolved = ResolvePath(path);
   if (!resolved) return false;
   bool unknown = false;

@@ -52,8 +52,13 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
 
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
-  // Whether a property path's object is the main window (ウィンドウ０), which exists from the start of a run.
-  static bool NamesMainWindow(TextView path);
+  // Reserved object names (special_objects.cpp): the main window (ウィンドウ０), which exists from the start of a
+  // run, disk drives (ドライブＣ), and the objects of areas not built yet (選択ウィンドウ, メニュー, 呼び出し元).
+  static bool IsReservedObjectName(TextView name);
+  // Whether a property path's object part is a reserved name: its property is asked even before any object exists.
+  static bool NamesReservedObject(TextView path);
+  // The condition test "オブジェクト": whether a name denotes an existing object (which becomes その).
+  bool ObjectExists(TextView name);
   // A new top-level run: every window is unloaded, the registries and pronouns are emptied and the tray icon
   // removed. The main window comes back when something needs it.
   void ResetObjects();
@@ -90,6 +95,8 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // nothing this can search (the caller reports 105).
   bool SearchIn(TextView name, const Text& what);
   bool IsTextBoxNamed(TextView name);
+  // Whether a name denotes an object that shows a picture: a window, a picture box or an image.
+  bool ShowsPicture(TextView name);
   // 検索 and 置き換え on a text box: the find dialog opens on it and the statement waits until it is closed.
   // Another object is reported (105).
   void FindInTextBox(TextView name, const Text& find, const Text& replace, bool replacing);
@@ -158,6 +165,12 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // The object 追加 adds to: the に-phrase, a control of a window, or the object before の (item_commands.cpp).
   GuiObject* ItemTarget(TextView phrase);
   void AddItemTo(GuiObject& target, const Text& item);
+  // The property of a drive, or of a reserved object this build does not make (which reports so); false when
+  // the path names no such object. `valuePhrase` set: a write; else a read into `result`.
+  bool ReservedObjectProperty(TextView path, const TextView* valuePhrase, Text* result);
+  // For a name that found nothing: a reserved object that is no window or control reports that it cannot be used
+  // as one here; false for any other name.
+  bool ReportReservedObject(TextView name);
   // 折り返し of a text box (text_box_family.cpp).
   void SwitchTextBoxFamily(GuiObject& box, bool wrap);
   bool CloseWindow(GuiObject& window, bool byProgram);

@@ -47,6 +47,12 @@ class QtGuiModule final : public GuiModule {
     if (!printing_) printing_ = entry(&widgets_);
     return printing_;
   }
+  uint64_t NativeWindowOf(ControlHandle control) override {
+    QWidget* widget = controls_.WidgetForPrinting(control);
+    if (widget == nullptr || QGuiApplication::platformName() == QLatin1String("offscreen")) return 0;
+    widget->setAttribute(Qt::WA_NativeWindow);
+    return static_cast<uint64_t>(widget->winId());
+  }
 
  private:
   class Widgets final : public media::PrintWidgets {

@@ -84,7 +84,7 @@ class QtControlBackend final : public QObject, public ControlBackend {
 
   // For tests: the widget (or timer) behind a handle.
   QObject* ObjectOf(ControlHandle control) const;
-  // The widget of a control or window, for drawing it on paper; null when it is gone.
+  // The widget of a control or window, for drawing it on paper or showing a video in it; null when it is gone.
   QWidget* WidgetForPrinting(ControlHandle control) { return WidgetOf(control); }
 
  protected:

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <system_error>
 
+#include "gui/core/object_system.h"
 #include "lang/engine/arithmetic.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
@@ -137,8 +138,7 @@ bool ApplyQuotedTest(Engine& engine, int mode, const Text& left, TextView quoted
     case kNotNumber:
       return !IsNumericText(left);
     case kObject:
-      engine.ReportNotAvailable(u"オブジェクト");
-      return false;
+      return engine.Objects().ObjectExists(left);
     case kEmpty:
       return left.empty();
     default:

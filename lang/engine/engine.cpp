@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "gui/core/object_system.h"
@@ -11,22 +9,13 @@
 #include "lang/reader/statement_reader.h"
 #include "lang/text/program_text.h"
 #include "lang/text/utf.h"
+#include "platform/program_files.h"
 
 namespace rvk::engine {
 
 namespace {
 
 constexpr size_t kUnitSlots = 21;  // unit 0 is the main program; modules loaded at run time follow slot 20
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = std::move(buffer).str();
-  return true;
-}
 
 }  // namespace
 
@@ -36,7 +25,7 @@ Engine::Engine(Dialogs& dialogs, EventPump& pump, EngineOptions options)
   Context.Engine = this;
 }
 
-bool Engine::RunFile(Text fileName, bool bPreserve) {
+bool Engine::RunFile(Text fileName, bool bPreserve, std::string* error) {
   if (fileName.size() >= 2 && fileName.front() == u'"' && fileName.back() == u'"') {
     fileName = fileName.substr(1, fileName.size() - 2);
   }
@@ -49,7 +38,11 @@ bool Engine::RunFile(Text fileName, bool bPreserve) {
   }
   ProgramFile = fileName;
   std::string bytes;
-  if (!ReadWholeFile(text::ToUtf8(fileName), bytes)) return false;
+  std::string failure;
+  if (!platform::ReadProgramFileBytes(text::ToUtf8(fileName), bytes, failure)) {
+    if (error) *error = failure;
+    return false;
+  }
   Run(text::DecodeProgramBytes(bytes), ProgramFile, bPreserve);
   return true;
 }

@@ -71,8 +71,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // Run operations of the process entry.
-  // Reads a program file (UTF-8 or CP932) and runs it; false when the file cannot be read (nothing runs).
-  bool RunFile(Text fileName, bool bPreserve);
+  // Reads a program file (UTF-8 or CP932) and runs it; false, with `error` saying why, when the file cannot be read
+  // (a folder, a pipe, a device or a file over 256 MB cannot; nothing runs then).
+  bool RunFile(Text fileName, bool bPreserve, std::string* error = nullptr);
   void Run(const Text& program, const Text& fileName, bool bPreserve);
 
   // The statement interpreter.
@@ -93,7 +94,7 @@ class Engine {
   // loop's body, a text run as program lines) share the count of procedure calls; the texts their levels keep add
   // up to at most kMostNestedStatementText, so a very long line nested deep stops early instead of keeping a copy
   // of itself at every level. False, after reporting it, when a level may not start (StatementLevel below).
-  static constexpr size_t kMostNestedStatementText = size_t{1} << 22;
+  static constexpr size_t kMostNestedStatementText = size_t{1} << 21;
   bool EnterStatementLevel(TextView what, size_t held);
   void LeaveStatementLevel(size_t held);
   int RunEventProcedure(const Text& name);
@@ -177,6 +178,8 @@ class Engine {
   // Exit status of the process for the run that ended: 0 normal, 1 ended at an error or an error was shown
   // (errors the program silenced or handed to its error procedure are not shown).
   int ExitStatus() const { return endedAtError_ || errorsShown_ > 0 ? 1 : 0; }
+  // The run ended at an error (the user cancelled its message, or --strict), rather than going on after it.
+  bool EndedAtError() const { return endedAtError_; }
   size_t ErrorsShown() const { return errorsShown_; }
 
   // Interpreter state.

@@ -176,7 +176,7 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   if (!notFound) return result;
   // An object property (ボタン1の内容), or one of the media objects or the printer.
   if (argument.empty() && TryGetSpecialProperty(*this, name, result)) return result;
-  if ((objects_ || gui::ObjectSystem::NamesMainWindow(name)) && Objects().TryGetProperty(name, argument, result)) {
+  if ((objects_ || gui::ObjectSystem::NamesReservedObject(name)) && Objects().TryGetProperty(name, argument, result)) {
     return result;
   }
   // A user procedure used as a function answers with its result register.

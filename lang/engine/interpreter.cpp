@@ -1,4 +1,6 @@
 // The statement interpreter: the main loop, one statement, compound lines and run-time statements.
+#include <new>
+
 #include "gui/core/object_system.h"
 #include "lang/engine/conditionals.h"
 #include "lang/engine/engine.h"
@@ -38,7 +40,7 @@ void Engine::ExecuteStatement(Statement& statement) {
         break;
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
         if (TrySetSpecialProperty(*this, statement.Verb, statement.Operand)) break;
-        if ((objects_ || gui::ObjectSystem::NamesMainWindow(statement.Verb)) &&
+        if ((objects_ || gui::ObjectSystem::NamesReservedObject(statement.Verb)) &&
             Objects().TrySetProperty(statement.Verb, statement.Operand)) {
           break;
         }
@@ -70,6 +72,10 @@ void Engine::ExecuteStatement(Statement& statement) {
     }
   } catch (const RuntimeFailure&) {
     // The handler ends; the program goes on with the next statement.
+  } catch (const std::bad_alloc&) {
+    // Memory ran out inside the statement: an error of that statement, reported where it happened; what it was
+    // building is gone again, so the program can go on.
+    ReportErrorText(u"メモリが足りません。\\n%1", 0, kStopIcon, statement.Text.substr(0, 100));
   }
 }
 

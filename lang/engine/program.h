@@ -58,6 +58,13 @@ struct ProgramUnit {
   rvk::Text SourceName;
   std::vector<int16_t> Depth;  // enclosing もし blocks per statement, filled by the block analysis
   std::vector<bool> InBlock;
+  // Where the body of a block loop starting on each line ends, found for the whole unit in one pass the first
+  // time a block loop runs in it (library/control/loop.cpp); empty until then.
+  struct LoopEnd {
+    int32_t line = 0;
+    int8_t kind = 0;
+  };
+  std::vector<LoopEnd> LoopEnds;
 };
 
 }  // namespace rvk::engine

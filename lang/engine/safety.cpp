@@ -11,6 +11,9 @@ namespace rvk::engine {
 namespace {
 
 constexpr TextView kDamagedMessage = u"保護機能の設定が壊れています。";
+constexpr TextView kUnreadableMessage =
+    u"保護機能の設定を読めません。この実行では、保護の対象になる命令（レジストリ・ファイルの書き込み、システム、"
+    u"ネイティブコード）をすべて止めます。\\n%1";
 constexpr int kProtectedErrorNumber = 99;
 
 int DigitOf(char16_t c) { return (c >= u'0' && c <= u'9') ? c - u'0' : -1; }
@@ -76,8 +79,9 @@ void Engine::LoadProtection() {
   std::string error;
   const Text stored = StoredProtectionSetting(&error);
   if (!error.empty()) {
-    // A store that exists but cannot be read cannot vouch for the setting.
-    ReportErrorText(Text(kDamagedMessage), 0, kInformationIcon);
+    // A store that exists but cannot be read cannot say what is allowed: every protected group is refused.
+    for (int group = kRegistryGroup; group <= kNativeCodeGroup; ++group) protectionGroups_.set(static_cast<size_t>(group));
+    ReportErrorText(Text(kUnreadableMessage), 0, kInformationIcon, text::FromUtf8(error));
     return;
   }
   const ProtectionSetting setting = ReadProtectionSetting(stored);

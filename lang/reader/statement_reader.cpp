@@ -77,12 +77,21 @@ void PreprocessLines(std::vector<Text>& lines, const ParenthesisReport& report) 
 // The assignment position: the first "は" followed by a separator, else the first "=" or "＝"; outside brackets.
 // Returns the position and the length of the marker with its separator.
 std::pair<size_t, size_t> FindAssignment(TextView line) {
+  // The first candidate is tested directly; a line with more maps its brackets once, so a long line of quoted
+  // "は、" stays linear.
+  std::vector<bool> inside;
+  bool tested = false;
   for (size_t at = line.find(u'は'); at != TextView::npos; at = line.find(u'は', at + 1)) {
     if (at + 1 >= line.size()) break;
     const char16_t next = line[at + 1];
-    if ((next == u'、' || next == u' ' || next == u'　') && !IsInsideBrackets(line, at, kParticlePairs)) {
-      return {at, 2};
+    if (next != u'、' && next != u' ' && next != u'　') continue;
+    if (!tested) {
+      tested = true;
+      if (!IsInsideBrackets(line, at, kParticlePairs)) return {at, 2};
+      continue;
     }
+    if (inside.empty()) inside = InsideBracketsMap(line, kParticlePairs);
+    if (!inside[at]) return {at, 2};
   }
   Text equals(line);
   for (auto& c : equals) {

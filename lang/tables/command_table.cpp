@@ -6,6 +6,8 @@
 #include "lang/engine/display.h"
 #include "lang/engine/error_commands.h"
 #include "lang/tables/tables.h"
+#include "library/network/network_commands.h"
+#include "library/archives/archive_commands.h"
 #include "library/system/system_commands.h"
 #include "library/registry/registry_commands.h"
 #include "library/control/branching.h"
@@ -115,10 +117,10 @@ std::span<const CommandRow> CommandTable() {
     {u"削除", u"", 0, library::files::Delete},
     {u"ファイル属性変更", u"", 0, library::files::SetFileAttribute},
     {u"変更", u"", 0, library::files::Rename},
-    {u"圧縮", u"", 0, nullptr},
-    {u"解凍", u"", 0, nullptr},
-    {u"ダウンロード", u"", 0, nullptr},
-    {u"アップロード", u"", 0, nullptr},
+    {u"圧縮", u"", 0, library::archives::Pack},
+    {u"解凍", u"", 0, library::archives::Unpack},
+    {u"ダウンロード", u"", 0, library::network::Download},
+    {u"アップロード", u"", 0, library::network::Upload},
     {u"バックアップ", u"", 0, library::files::Backup},
     {u"リピート再生", u"", 0, media::PlayRepeatedly},
     {u"再生", u"", 0, media::Play},
@@ -217,8 +219,8 @@ std::span<const CommandRow> CommandTable() {
     {u"いどう", u"", 0, library::files::Move},
     {u"さくじょ", u"", 0, library::files::Delete},
     {u"へんこう", u"", 0, library::files::Rename},
-    {u"あっしゅく", u"", 0, nullptr},
-    {u"かいとう", u"", 0, nullptr},
+    {u"あっしゅく", u"", 0, library::archives::Pack},
+    {u"かいとう", u"", 0, library::archives::Unpack},
     {u"さいせい", u"", 0, media::Play},
     {u"リピートさいせい", u"", 0, media::PlayRepeatedly},
     {u"いちじていし", u"", 0, media::Pause},

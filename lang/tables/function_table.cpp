@@ -6,6 +6,7 @@
 #include "lang/engine/error_commands.h"
 #include "lang/engine/run_info.h"
 #include "lang/tables/tables.h"
+#include "library/network/network_commands.h"
 #include "library/registry/registry_commands.h"
 #include "library/control/branching.h"
 #include "library/encodings/encoding_functions.h"
@@ -187,7 +188,7 @@ std::span<const FunctionRow> FunctionTable() {
     {u"レジストリの値一覧", u"", 0, library::registry::RegistryValueList},
     {u"設定ファイル", u"", 0, library::registry::SettingsFileFunction},
     // Network
-    {u"ＨＴＴＰでダウンロード", u"を,で,として", 1, nullptr},
+    {u"ＨＴＴＰでダウンロード", u"を,で,として", 1, library::network::HttpDownload},
     // System
     {u"キー状態", u"", 0, library::system::KeyState},
     {u"貼り付け", u"", 0, library::system::Paste},

@@ -1,14 +1,15 @@
 // 繰り返: a body inline in 「」 or on the lines up to 繰り返し終わり; a count (回), a counter (に) running from
 // から to まで, or 永遠に.
 #include <algorithm>
+#include <optional>
 
 #include "lang/engine/binding.h"
+#include "lang/engine/conditionals.h"
 #include "lang/engine/numbers.h"
 #include "lang/reader/brackets.h"
 #include "lang/reader/particles.h"
 #include "lang/reader/statement_reader.h"
 #include "library/control/control_commands.h"
-#include "platform/stack_room.h"
 
 namespace rvk::library::control {
 
@@ -49,7 +50,7 @@ bool OpensLoop(const Statement& statement, const Registry& commands) {
 // The lines of a block loop: [first, end). The body ends at its closing line, or, when that is missing, before
 // the end of the procedure (終わり) or the next procedure definition, or at the end of the unit.
 struct Body {
-  enum Kind { kClosingLine, kBoundary, kUnitEnd };
+  enum Kind : int8_t { kClosingLine, kBoundary, kUnitEnd };
   size_t first = 0;
   size_t end = 0;
   Kind kind = kUnitEnd;
@@ -62,22 +63,32 @@ struct Body {
   }
 };
 
-Body FindBody(const ProgramUnit& unit, size_t first, const Registry& commands) {
+// Where a scan from each line for the end of a body stops, for the whole unit in one backward pass: at a
+// boundary (終わり, a procedure header), at a closing line at its own level, or at the end of the unit; a nested
+// loop line skips to after its own closing line. Loops nested thousands deep so cost one pass, not a scan per level.
+void FindBodyEnds(ProgramUnit& unit, const Registry& commands) {
   const size_t count = unit.Statements.size();
-  int depth = 0;
-  for (size_t i = first; i < count; ++i) {
+  std::vector<ProgramUnit::LoopEnd>& ends = unit.LoopEnds;
+  ends.assign(count + 1, {static_cast<int32_t>(count), Body::kUnitEnd});
+  for (size_t i = count; i-- > 0;) {
     const Statement& statement = unit.Statements[i];
+    const auto here = static_cast<int32_t>(i);
     if (statement.Kind == StatementKind::EndStmt || statement.Kind == StatementKind::ProcedureHeaderStmt) {
-      return {first, i, Body::kBoundary};
-    }
-    if (ClosesLoop(statement)) {
-      if (depth == 0) return {first, i, Body::kClosingLine};
-      --depth;
-    } else if (OpensLoop(statement, commands)) {
-      ++depth;
+      ends[i] = {here, Body::kBoundary};
+    } else if (ClosesLoop(statement)) {
+      ends[i] = {here, Body::kClosingLine};
+    } else if (OpensLoop(statement, commands) && ends[i + 1].kind == Body::kClosingLine) {
+      ends[i] = ends[static_cast<size_t>(ends[i + 1].line) + 1];
+    } else {
+      ends[i] = ends[i + 1];
     }
   }
-  return {first, std::max(count, first), Body::kUnitEnd};
+}
+
+Body FindBody(ProgramUnit& unit, size_t loopLine, const Registry& commands) {
+  if (unit.LoopEnds.size() != unit.Statements.size() + 1) FindBodyEnds(unit, commands);
+  const ProgramUnit::LoopEnd& end = unit.LoopEnds[std::min(loopLine + 1, unit.Statements.size())];
+  return {loopLine + 1, static_cast<size_t>(end.line), static_cast<Body::Kind>(end.kind)};
 }
 
 }  // namespace
@@ -196,11 +207,11 @@ PassEnd RunPass(Engine& engine, int32_t unitIndex, const Body& body) {
 }
 
 void RunBlock(Engine& engine, const Plan& plan, Counter& counter) {
-  const ProgramUnit* unit = RunningUnit(engine);
+  ProgramUnit* unit = RunningUnit(engine);
   if (!unit) return;  // no lines to loop over
   const int32_t unitIndex = engine.CurrentUnit;
   const size_t loopLine = static_cast<size_t>(std::max(engine.CurrentIndex, 0));
-  const Body body = FindBody(*unit, loopLine + 1, engine.registries().Commands);
+  const Body body = FindBody(*unit, loopLine, engine.registries().Commands);
   const auto finished = [&](PassEnd end) {
     return end != PassEnd::kDone || Leaving(engine) || body.kind == Body::kBoundary;
   };
@@ -235,10 +246,18 @@ bool WholeNumber(Engine& engine, const Text& phrase, int32_t& out) {
 
 void Loop(Statement& statement, ProgramContext& context) {
   Engine& engine = *context.Engine;
-  // Loops nested without end (a procedure that loops into itself, blocks thousands deep) stop the run with a
-  // message before the stack runs out.
-  if (platform::StackNearlyFull()) {
-    engine.ReportErrorText(u"命令の入れ子が深すぎます。\\n%1", 0, kStopIcon, statement.Text);
+  // Loops nested without end (a procedure that loops into itself, blocks or inline bodies thousands deep) stop the
+  // run with a message at a counted depth, the same in every build: block loops share the count of もし blocks,
+  // inline bodies the count of run-time statements and the budget for the text those keep.
+  const bool inline_ = !statement.Operand.empty();
+  std::optional<BlockNesting> blockLevel;
+  std::optional<StatementLevel> inlineLevel;
+  if (inline_) {
+    inlineLevel.emplace(engine, statement.Text, statement.Text.size());
+  } else {
+    blockLevel.emplace(engine, statement.Text);
+  }
+  if ((inlineLevel && !inlineLevel->Entered()) || (blockLevel && blockLevel->refused())) {
     engine.RequestStop();
     return;
   }

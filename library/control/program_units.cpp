@@ -4,9 +4,6 @@
 // Each brings its text in as a unit of its own, appended after slot 20, so that jumps, blocks and procedure
 // entries always point into the lines they were made from: unit 0 is never replaced while the caller's
 // procedures still point into it.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -15,6 +12,7 @@
 #include "lang/text/utf.h"
 #include "library/control/control_commands.h"
 #include "platform/path_mapping.h"
+#include "platform/program_files.h"
 #include "platform/stack_room.h"
 
 namespace rvk::library::control {
@@ -56,15 +54,11 @@ bool RefusePacked(Engine& engine, const Text& path) {
   return true;
 }
 
-// A program file as text (UTF-8 or CP932); nothing when it is not a readable file.
+// A program file as text (UTF-8 or CP932); nothing when it is not a readable regular file of a sane size.
 std::optional<Text> ReadProgramFile(const Text& path) {
-  const std::filesystem::path file(text::ToUtf8(platform::ToNativePath(path)));
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  std::string error;
+  if (!platform::ReadProgramFileBytes(text::ToUtf8(platform::ToNativePath(path)), bytes, error)) return std::nullopt;
   return text::DecodeProgramBytes(bytes);
 }
 
@@ -182,7 +176,7 @@ void RunProgram(Statement& statement, ProgramContext& context) {
   if (!engine.StopPending()) engine.RunStatements(context.Units[static_cast<size_t>(placed->index)]);
   // 終了 ends only the other program. A run that ended at an error (the user cancelled the message, or
   // --strict) ends for the caller too; a stop signal is seen again by StopPending.
-  if (engine.ExitStatus() == 0) engine.StopRequested = false;
+  if (!engine.EndedAtError()) engine.StopRequested = false;
   // Its leaving and jumping ended with it, as a procedure's do.
   engine.LeaveProcedure = false;
   engine.LeaveLoop = false;

@@ -59,7 +59,7 @@ bool WriteBytesToFile(Engine& engine, std::string_view bytes, const Text& path) 
   }
   if (files::RefuseRegistryStore(engine, path, native)) return false;
   const platform::WriteResult written = platform::WriteFileWhole(native, bytes);
-  if (!written.ok) files::ReportWriteFailure(engine, path, written.error, written.message);
+  if (!written.ok) files::ReportWriteFailure(engine, path, written);
   return written.ok;
 }
 

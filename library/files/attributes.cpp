@@ -117,6 +117,7 @@ void SetFileAttribute(Statement& statement, ProgramContext& context) {
   }
   const Text file = engine.EvaluatePhrase(statement.Operand);
   const std::string native = NativePath(file);
+  if (RefuseRegistryStore(engine, file, native)) return;
   struct stat info {};
   if (!StatFile(engine, file, info)) return;
   mode_t mode = info.st_mode & 07777;

@@ -94,6 +94,10 @@ void Backup(Statement& statement, ProgramContext& context) {
       }
       const platform::WriteResult copied = platform::CopyFileWhole(from, to);
       if (!copied.ok) {
+        if (copied.registryStore) {
+          ReportRegistryStoreRefusal(engine, text::FromUtf8(to));
+          return;
+        }
         ReportOperationFailure(engine, text::FromUtf8(from), copied.message);
         return;
       }

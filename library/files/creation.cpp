@@ -39,6 +39,7 @@ TextView WithoutBlanks(TextView text) {
 void MakeFolder(Engine& engine, TextView phrase) {
   const Text folder = engine.EvaluatePhrase(WithoutBlanks(phrase));
   const std::string native = NativePath(folder);
+  if (RefuseRegistryStore(engine, folder, native, false)) return;
   std::error_code error;
   if (!native.empty()) std::filesystem::create_directories(native, error);
   struct stat info {};

@@ -1,10 +1,13 @@
-// 開け (command): a document, folder or address opened with the desktop's application for it (xdg-open).
+// 開け (command): a document, folder or address opened with the desktop's application for it (xdg-open), or with
+// what a file association registered for the verb (open, edit, print …); without one, edit opens the document in
+// the text editor and print hands it to the print system (lp).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -15,6 +18,10 @@
 #include "library/files/file_commands.h"
 #include "library/files/file_support.h"
 #include "library/files/paths.h"
+#include "library/registry/shell_verbs.h"
+#include "library/system/application_names.h"
+#include "library/system/system_commands.h"
+#include "platform/child_processes.h"
 
 extern char** environ;
 
@@ -64,6 +71,27 @@ int RunOpener(Engine& engine, const std::string& document, std::string& failure)
   return 1;
 }
 
+// A verb no association names: edit and print have the desktop's own ways; any other verb names nothing to do.
+void OpenWithVerb(Engine& engine, const Text& document, const Text& verb, const std::string& target) {
+  Text folded(verb);
+  for (char16_t& c : folded) c = Folded(c);
+  if (folded == u"edit") {
+    const char* override = std::getenv("RVKRUN_APPLICATIONS");
+    const system::ApplicationChoice editor = system::ChooseApplication(u"notepad.exe", override ? override : "");
+    if (editor.command.empty()) {
+      engine.ReportError(210, kWarningIcon, document + u"（" + editor.missingReason + u"）");
+      return;
+    }
+    system::StartForDocument(engine, u"\"" + text::FromUtf8(editor.command.front()) + u"\"", target);
+  } else if (folded == u"print") {
+    if (platform::RunHelper({"lp", "--", target}) != 0) {
+      engine.ReportError(210, kWarningIcon, document + u"（印刷できません。印刷のコマンドlpとプリンタを確かめてください）");
+    }
+  } else {
+    engine.ReportError(210, kWarningIcon, document + u"（「" + verb + u"」で開く方法が登録されていません）");
+  }
+}
+
 }  // namespace
 
 void OpenDocument(Statement& statement, ProgramContext& context) {
@@ -73,10 +101,6 @@ void OpenDocument(Statement& statement, ProgramContext& context) {
   if (!engine.ConfirmProtected(kFileGroup)) return;
   const Text document = engine.EvaluatePhrase(statement.Operand);
   const Text verb = verbPhrase.empty() ? Text() : engine.EvaluatePhrase(verbPhrase);
-  if (!IsOpenVerb(verb)) {
-    engine.ReportNotAvailable(u"開け（" + verb + u"）");
-    return;
-  }
   if (document.empty()) {
     engine.ReportError(40, kStopIcon, u"開くファイル");
     return;
@@ -87,6 +111,16 @@ void OpenDocument(Statement& statement, ProgramContext& context) {
   const std::string target = address ? text::ToUtf8(document) : NativePath(document);
   if (!address && ::access(target.c_str(), F_OK) != 0) {
     engine.ReportError(201, kStopIcon, document);
+    return;
+  }
+  if (!address) {
+    if (const std::optional<Text> command = registry::AssociatedCommandLine(document, verb)) {
+      system::StartForDocument(engine, *command, target);
+      return;
+    }
+  }
+  if (!IsOpenVerb(verb)) {
+    OpenWithVerb(engine, document, verb, target);
     return;
   }
   std::string failure;

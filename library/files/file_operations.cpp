@@ -42,6 +42,8 @@ constexpr TextView kSuguAdvice = u"「すぐに%1」を「すぐ%1」へ変更�
 constexpr TextView kReplaceQuestion = u"「%1」はすでにあります。置き換えますか？";
 constexpr TextView kFileNameWord = u"ファイル名";
 constexpr TextView kTrash = u"ごみ箱";
+constexpr const char* kSameFile = "移動元と移動先が同じファイルです。";
+constexpr const char* kNotRegularFile = "ファイルでもフォルダでもないもの（装置やパイプ）は置き換えられません。";
 
 struct Item {
   std::string native;
@@ -53,6 +55,25 @@ bool Exists(const std::string& path) {
   struct stat info {};
   return Exists(path, info);
 }
+// The same file after following links: a link and the file it names, or two names (hard links) of one file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// The very same entry of the very same folder (a move of a file onto its own name changes nothing).
+bool SameEntry(const std::string& a, const std::string& b) {
+  const auto entry = [](const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(folder, error);
+    return (error ? fs::path(folder) : canonical) / path.substr(slash == std::string::npos ? 0 : slash + 1);
+  };
+  return entry(a) == entry(b);
+}
+
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -183,6 +204,10 @@ class FileOperation {
       if (error) return Fail(to, error.message());
     } else {
       const platform::WriteResult copied = platform::CopyFileWhole(from, to);
+      if (copied.registryStore) {
+        ReportRegistryStoreRefusal(engine_, text::FromUtf8(to));
+        return false;
+      }
       if (!copied.ok) return Fail(to, copied.message);
     }
     return Step();
@@ -195,7 +220,12 @@ class FileOperation {
     struct stat target {};
     if (Exists(to, target)) {
       const bool sourceFolder = S_ISDIR(source.st_mode);
-      if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) return Step();
+      if (source.st_dev == target.st_dev && source.st_ino == target.st_ino && SameEntry(from, to)) return Step();
+      // A link moved onto the file it names (or one name of a file onto another) would leave no file behind.
+      if (SameFile(from, to)) return Fail(to, kSameFile);
+      if (!sourceFolder && !S_ISDIR(target.st_mode) && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) {
+        return Fail(to, kNotRegularFile);
+      }
       if (sourceFolder && S_ISDIR(target.st_mode)) {
         // Folders merge, as a move onto an existing folder does on the language's home system.
         for (const FolderEntry& entry : ReadFolder(from)) {

@@ -1,5 +1,6 @@
 // 保存 and 追加保存: values written to files, always through the one file-writing layer, so a file is replaced
 // whole or not at all.
+#include "gui/core/object_system.h"
 #include "lang/engine/binding.h"
 #include "lang/engine/numbers.h"
 #include "lang/engine/safety.h"
@@ -45,7 +46,7 @@ bool WriteBytes(Engine& engine, const Text& file, const std::string& bytes, plat
   }
   if (RefuseRegistryStore(engine, file, native, false)) return false;
   const platform::WriteResult written = platform::WriteFileWhole(native, bytes, mode);
-  if (!written.ok) ReportWriteFailure(engine, file, written.error, written.message);
+  if (!written.ok) ReportWriteFailure(engine, file, written);
   return written.ok;
 }
 
@@ -75,47 +76,53 @@ AppendPlace SplitPlace(TextView target) {
   return {target, {}};
 }
 
-// The text of a file for inserting a line: a missing file is empty; nothing, after reporting it, when the file
+// The bytes of a file for inserting a line: a missing file is empty; nothing, after reporting it, when the file
 // exists but cannot be read (it is never overwritten then).
-std::optional<Text> ExistingText(Engine& engine, const Text& file, std::optional<encodings::Encoding> encoding) {
+std::optional<std::string> ExistingBytes(Engine& engine, const Text& file) {
   std::string bytes;
   int error = 0;
   if (!ReadWholeFile(NativePath(file), bytes, error, engine::TextLengthLimit())) {
-    if (error == ENOENT) return Text();
+    if (error == ENOENT) return std::string();
     ReportReadFailure(engine, file, error);
     return std::nullopt;
   }
-  return encodings::DecodeBytes(bytes, encoding.value_or(encodings::Encoding::kSystem));
+  return bytes;
 }
 
-// The value inserted after line n (1-based). The file keeps its own line ends (CR LF, or LF alone) and whether it
-// ended with one.
-Text InsertLine(const Text& existing, const Text& value, int64_t n, bool noLineBreak) {
-  if (existing.empty()) return noLineBreak ? value : value + Text(kLineBreak);
-  const Text lineBreak = existing.find(u"\r\n") == Text::npos && existing.find(u'\n') != Text::npos ? u"\n" : u"\r\n";
-  std::vector<Text> lines;
+// The file with `value` (already encoded) inserted after line n (1-based). Only the new line is encoded: every
+// line the program did not touch keeps its bytes, whatever they are, and the file keeps its own line ends (CR LF,
+// or LF alone) and whether it ended with one.
+std::string InsertLine(const std::string& existing, const std::string& value, int64_t n, bool noLineBreak) {
+  const std::string_view crLf = "\r\n";
+  if (existing.empty()) return noLineBreak ? value : value + std::string(crLf);
+  const std::string_view lineBreak =
+      existing.find(crLf) == std::string::npos && existing.find('\n') != std::string::npos ? "\n" : crLf;
+  std::vector<std::string_view> lines;
+  const std::string_view whole = existing;
   size_t start = 0;
   for (;;) {
-    const size_t end = existing.find(lineBreak, start);
-    if (end == Text::npos) {
-      if (start < existing.size()) lines.push_back(existing.substr(start));
+    const size_t end = whole.find(lineBreak, start);
+    if (end == std::string_view::npos) {
+      if (start < whole.size()) lines.push_back(whole.substr(start));
       break;
     }
-    lines.push_back(existing.substr(start, end - start));
+    lines.push_back(whole.substr(start, end - start));
     start = end + lineBreak.size();
   }
-  const bool endedWithBreak = existing.ends_with(lineBreak);
-  if (n > static_cast<int64_t>(lines.size())) {
-    lines.push_back(value);
-  } else if (noLineBreak) {
-    lines[static_cast<size_t>(n - 1)] += value;
-  } else {
-    lines.insert(lines.begin() + n, value);
-  }
-  Text joined;
+  const bool endedWithBreak = whole.ends_with(lineBreak);
+  std::string joined;
+  joined.reserve(existing.size() + value.size() + lineBreak.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) joined += lineBreak;
     joined += lines[i];
+    if (static_cast<int64_t>(i) + 1 == n) {
+      if (!noLineBreak) joined += lineBreak;  // 改行しない: at the end of line n
+      joined += value;
+    }
+  }
+  if (n > static_cast<int64_t>(lines.size())) {
+    joined += lineBreak;
+    joined += value;
   }
   if (endedWithBreak) joined += lineBreak;
   return joined;
@@ -128,6 +135,12 @@ void Save(Statement& statement, ProgramContext& context) {
   Text optionPhrase = u"で";
   BindParticles(statement, {&optionPhrase});
   if (!engine.ConfirmProtected(kFileGroup)) return;
+  // The picture of a window, picture box or image: saving pictures is not built yet, and the object's name is no
+  // value to write in its place.
+  if (engine.ObjectsIfAny() != nullptr && engine.ObjectsIfAny()->ShowsPicture(statement.Operand)) {
+    engine.ReportNotAvailable(u"保存（" + Text(reader::TrimSpaces(statement.Operand)) + u"の絵）");
+    return;
+  }
   Text value = engine.EvaluatePhrase(statement.Operand);
   const Text file = engine.EvaluatePhrase(statement.Target);
   const Text option = optionPhrase.empty() ? Text() : encodings::OptionWord(engine.EvaluatePhrase(optionPhrase));
@@ -181,10 +194,10 @@ void AppendSave(Statement& statement, ProgramContext& context) {
     engine.ReportError(9, kWarningIcon, NumberText(rounded));
     return;
   }
-  const std::optional<Text> existing = ExistingText(engine, file, encoding);
+  const std::optional<std::string> existing = ExistingBytes(engine, file);
   if (!existing) return;
   const auto n = static_cast<int64_t>(rounded);
-  WriteBytes(engine, file, EncodeFileText(InsertLine(*existing, value, n, noLineBreak), encoding),
+  WriteBytes(engine, file, InsertLine(*existing, EncodeFileText(value, encoding), n, noLineBreak),
              platform::WriteMode::kReplace);
 }
 

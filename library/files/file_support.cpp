@@ -101,13 +101,25 @@ void ReportWriteFailure(engine::Engine& engine, const Text& fileName, int error,
   }
 }
 
+void ReportWriteFailure(engine::Engine& engine, const Text& fileName, const platform::WriteResult& failure) {
+  if (failure.registryStore) {
+    ReportRegistryStoreRefusal(engine, fileName);
+  } else {
+    ReportWriteFailure(engine, fileName, failure.error, failure.message);
+  }
+}
+
+void ReportRegistryStoreRefusal(engine::Engine& engine, const Text& written) {
+  engine.ReportErrorText(Text(kRegistryStoreRefusal), 0, engine::kStopIcon, written);
+}
+
 bool RefuseRegistryStore(engine::Engine& engine, const Text& written, const std::string& nativePath,
                          bool holdingFolders) {
   if (nativePath.empty()) return false;
   if (!platform::IsRegistryStoreFile(nativePath) && !(holdingFolders && platform::HoldsRegistryStore(nativePath))) {
     return false;
   }
-  engine.ReportErrorText(Text(kRegistryStoreRefusal), 0, engine::kStopIcon, written);
+  ReportRegistryStoreRefusal(engine, written);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lang/engine/engine.h"
+#include "platform/file_writing.h"
 
 namespace rvk::library::files {
 
@@ -22,7 +23,12 @@ bool ReadWholeFile(const std::string& nativePath, std::string& bytes, int& error
 void ReportReadFailure(engine::Engine& engine, const Text& fileName, int error);
 // A file that cannot be written: error 202 for a name no file can have, else 203 with what failed (stop icon).
 void ReportWriteFailure(engine::Engine& engine, const Text& fileName, int error, const std::string& description);
+// The same for a failure of the file-writing layer; a refusal to write the registry store's files (a link swapped
+// into the path while it was written) gets the store's own message.
+void ReportWriteFailure(engine::Engine& engine, const Text& fileName, const platform::WriteResult& failure);
 
+// The message that refuses a file command on the registry store's files.
+void ReportRegistryStoreRefusal(engine::Engine& engine, const Text& written);
 // True, after reporting it, when `nativePath` is one of the registry store's files or (with `holdingFolders`) a
 // folder holding the store: a program's file commands never write, move or delete those.
 bool RefuseRegistryStore(engine::Engine& engine, const Text& written, const std::string& nativePath,

@@ -137,6 +137,30 @@ std::optional<pid_t> StartProgram(Statement& statement, Engine& engine) {
 
 void Start(Statement& statement, ProgramContext& context) { StartProgram(statement, *context.Engine); }
 
+bool StartForDocument(Engine& engine, const Text& commandLine, const std::string& document) {
+  std::optional<std::vector<std::string>> argv = ProgramArguments(engine, commandLine);
+  if (!argv) return false;
+  bool placed = false;
+  for (size_t i = 1; i < argv->size(); ++i) {
+    std::string& argument = (*argv)[i];
+    for (const char* field : {"%1", "%L", "%l"}) {
+      for (size_t at = argument.find(field); at != std::string::npos; at = argument.find(field, at + document.size())) {
+        argument.replace(at, 2, document);
+        placed = true;
+      }
+    }
+  }
+  if (!placed) argv->push_back(document);
+  const platform::StartedChild child = platform::StartChild(*argv);
+  if (child.pid < 0) {
+    const Text description = text::FromUtf8(std::strerror(child.error));
+    FailureScope failure(engine, description);
+    engine.ReportError(child.error == ENOENT ? 201 : 209, kStopIcon, commandLine);
+    return false;
+  }
+  return true;
+}
+
 void StartAndWait(Statement& statement, ProgramContext& context) {
   Engine& engine = *context.Engine;
   const std::optional<pid_t> pid = StartProgram(statement, engine);

@@ -15,6 +15,10 @@ void EnvironmentVariable(Text& result, const Text& argument, engine::Engine& eng
 // Starting programs (program_start.cpp).
 void Start(engine::Statement& statement, engine::ProgramContext& context);         // 起動
 void StartAndWait(engine::Statement& statement, engine::ProgramContext& context);  // 起動して待
+// A command line of a file association (or an application name) started for a document: the argument "%1" (or
+// "%L") becomes the document, which comes last when the line names it nowhere. False after reporting why it
+// could not start.
+bool StartForDocument(engine::Engine& engine, const Text& commandLine, const std::string& document);
 
 // The session and the machine (power_commands.cpp).
 void Restart(engine::Statement& statement, engine::ProgramContext& context);    // 再起動

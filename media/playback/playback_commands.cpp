@@ -10,6 +10,8 @@
 #include "lang/text/utf.h"
 #include "media/media_session.h"
 #include "media/playback/midi_title.h"
+#include "media/printing/print_backend.h"
+#include "gui/core/object_system.h"
 #include "platform/path_mapping.h"
 
 namespace rvk::media {
@@ -109,8 +111,23 @@ void PlayMedium(Statement& statement, ProgramContext& context, bool repeated) {
       media.kind = Kind::kMp3;
       started = Send(media, u"play rvkmedia from 0", error);
     } else {
-      started = media.Commands().OpenFile(path, u"rvkmedia", 0, error);
+      // A video shows inside the object of the で phrase when one is named, else in a window of its own.
+      Text with = u"で";
+      BindParticles(statement, {&with});
+      const gui::GuiObject* parent = nullptr;
+      if (!with.empty() && engine.ObjectsIfAny() && engine.ObjectsIfAny()->HasObjects()) {
+        parent = engine.ObjectsIfAny()->Peek(with);
+      }
+      const uint64_t window = parent ? NativeWindowOf(parent->handle) : 0;
+      started = media.Commands().OpenFile(path, u"rvkmedia", window, error);
       media.kind = Kind::kMci;
+      if (started && parent && parent->kind == gui::ObjectKind::kPicture) {
+        // The video fills the picture box.
+        Text width, height, ignored;
+        engine.ObjectsIfAny()->TryGetProperty(with + u"の幅", {}, width);
+        engine.ObjectsIfAny()->TryGetProperty(with + u"の高さ", {}, height);
+        Send(media, u"put rvkmedia window at 0 0 " + width + u" " + height, ignored);
+      }
       Text ignored;
       if (started) Send(media, u"set rvkmedia time format milliseconds", ignored);
       started = started && Send(media, u"play rvkmedia from 0", error);

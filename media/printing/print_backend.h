@@ -84,3 +84,10 @@ namespace rvk::media {
 // The printing system when something has loaded it, else null (the end of a run ends its open document).
 PrintBackend* PrintingIfLoaded();
 }  // namespace rvk::media
+
+namespace rvk::media {
+// The native window of a control for a video to show in, from the GUI module when it is loaded; 0 otherwise.
+using NativeWindowProvider = std::function<uint64_t(gui::ControlHandle control)>;
+void SetNativeWindowProvider(NativeWindowProvider provider);
+uint64_t NativeWindowOf(gui::ControlHandle control);
+}  // namespace rvk::media

@@ -39,4 +39,15 @@ PrintBackend* Printing(Text& failure) {
 
 PrintBackend* PrintingIfLoaded() { return State().backend; }
 
+namespace {
+NativeWindowProvider& WindowProvider() {
+  static NativeWindowProvider provider;
+  return provider;
+}
+}  // namespace
+
+void SetNativeWindowProvider(NativeWindowProvider provider) { WindowProvider() = std::move(provider); }
+
+uint64_t NativeWindowOf(gui::ControlHandle control) { return WindowProvider() ? WindowProvider()(control) : 0; }
+
 }  // namespace rvk::media

@@ -13,6 +13,7 @@ Waits are polls with a deadline, never fixed sleeps.
 Needs Xvfb, openbox, xprop and xwininfo (x11-utils) and xwd (x11-apps); scripts/install-deps.sh installs them.
 """
 import argparse
+import fcntl
 import os
 import select
 import shutil
@@ -89,6 +90,28 @@ class Desktop:
 
     def start(self):
         deadline = time.monotonic() + DEADLINE_SECONDS
+        # Two servers starting at once can race for one display number, and a window manager that connects while
+        # another server starts is now and then refused; the whole start-up is therefore done one at a time across
+        # the checks on this machine, and a manager that was refused is started again.
+        with open(os.path.join(tempfile.gettempdir(), "rvk-desktop-check.lock"), "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            xvfb = self.start_xvfb(deadline)
+            if not until(deadline, "the X server to answer", lambda: self.answers(xvfb)):
+                raise CheckFailed("Xvfb ended before it took a connection")
+            for attempt in range(3):
+                openbox = self.start_logged("openbox", ["openbox", "--sm-disable"])
+                try:
+                    # A window manager announces itself on the root window (EWMH).
+                    until(deadline, "openbox to manage the screen",
+                          lambda: True if "window id #" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK") else None,
+                          openbox)
+                    return self
+                except CheckFailed:
+                    if openbox.returncode is None or attempt == 2:
+                        raise
+                    self.processes.remove(openbox)
+
+    def start_xvfb(self, deadline):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten",
                                  "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
@@ -104,11 +127,17 @@ class Desktop:
             number += chunk
         os.close(read_end)
         self.env["DISPLAY"] = ":" + number.decode().strip()
-        openbox = self.start_logged("openbox", ["openbox", "--sm-disable"])
-        # A window manager announces itself on the root window (EWMH).
-        until(deadline, "openbox to manage the screen",
-              lambda: True if "window id #" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK") else None, openbox)
-        return self
+        return xvfb
+
+    def answers(self, xvfb):
+        """True once the server takes a connection, False when it has ended, None while it may still come up."""
+        if subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env, capture_output=True).returncode == 0:
+            return True
+        try:
+            xvfb.wait(timeout=0.02)
+        except subprocess.TimeoutExpired:
+            return None
+        return False
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):

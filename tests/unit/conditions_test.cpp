@@ -199,9 +199,16 @@ TEST(EvaluateConditionTest, PatternsIgnoreCaseAndABrokenPatternIsReported) {
   CheckAll(cases);
 }
 
-TEST(EvaluateConditionTest, ObjectTestIsNotAvailableYet) {
+TEST(EvaluateConditionTest, ObjectTestAsksTheObjectSystem) {
+  // Without a display no window or control exists; drives do, and the common dialog object is not built.
+  const Case cases[] = {
+      {kFindOperator, u"「ボタン1」＝\"オブジェクト\"", false},
+      {kFindOperator, u"「ドライブＣ」＝\"オブジェクト\"", true},
+      {kFindOperator, u"「ドライブ」＝\"オブジェクト\"", false},
+  };
+  CheckAll(cases);
   ConditionEngine console;
-  EXPECT_FALSE(EvaluateCondition(console.engine, kFindOperator, u"「ボタン1」＝\"オブジェクト\""));
+  EXPECT_FALSE(EvaluateCondition(console.engine, kFindOperator, u"「選択ウィンドウ」＝\"オブジェクト\""));
   EXPECT_NE(console.err.str().find("not available in this build"), std::string::npos);
 }
 

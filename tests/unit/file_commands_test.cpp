@@ -129,19 +129,17 @@ TEST_F(FileCommandsTest, CopiesKeepTimeAndMode) {
 TEST_F(FileCommandsTest, FailedWritesLeaveTheOldFile) {
   const std::pair<const char16_t*, platform::WriteFault> cases[] = {
       {u"「新しい内容」を「keep.txt」へ保存", platform::WriteFault::kNoSpace},
-      {u"「追加」を「keep.txt」へ追加保存", platform::WriteFault::kReplaceFails},
       {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kNoSpace},
       {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kFolderNotWritable},
       {u"「挿入」を「keep.txt」の1行目へ追加保存", platform::WriteFault::kNoSpace},
       {u"「新しい内容」を「keep.txt」へ保存", platform::WriteFault::kFolderNotWritable},
       {u"「新しい内容」を「keep.txt」へ保存", platform::WriteFault::kReplaceFails},
       {u"「追加」を「keep.txt」へ追加保存", platform::WriteFault::kNoSpace},
-      {u"「追加」を「keep.txt」へ追加保存", platform::WriteFault::kFolderNotWritable},
       {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kReplaceFails},
       {u"「挿入」を「keep.txt」の1行目へ追加保存", platform::WriteFault::kReplaceFails},
-      // The old content (or the copy's source) fails part way through reading: an append must not replace the
-      // file with the appended text alone, a copy must not land half a source.
-      {u"「追加」を「keep.txt」へ追加保存", platform::WriteFault::kReadFails},
+      // The copy's source fails part way through reading: a copy must not land half a source. (An append only
+      // adds its bytes at the end: it neither reads the old content nor replaces the file, so only a failing
+      // write can touch it.)
       {u"「source.txt」を「keep.txt」へすぐコピー", platform::WriteFault::kReadFails},
   };
   for (const auto& [program, fault] : cases) {
@@ -241,6 +239,68 @@ TEST_F(FileCommandsTest, PipesAndDevicesAreNotReadAsFiles) {
   ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
   Run(u"Ａは、開け（「pipe」）\r\nＢは、開け（「/dev/zero」）\r\n「終わり」を表示");
   ASSERT_EQ(dialogs_.errors.size(), 2u);
+}
+
+// Writing onto a pipe, a socket or a device would block, or replace the node with a file: refused, the node stays.
+TEST_F(FileCommandsTest, PipesAndDevicesAreNotWrittenOrCopied) {
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  Put("source.txt", "source");
+  const char16_t* programs[] = {
+      u"「新しい」を「pipe」へ保存",
+      u"「追加」を「pipe」へ追加保存",
+      u"「source.txt」を「pipe」へすぐコピー",
+      u"「pipe」を「copy.txt」へすぐコピー",
+      u"「source.txt」を「pipe」へすぐ移動",
+  };
+  for (const char16_t* program : programs) {
+    dialogs_.errors.clear();
+    Run(program);
+    EXPECT_EQ(dialogs_.errors.size(), 1u) << text::ToUtf8(program);
+    EXPECT_TRUE(fs::is_fifo(dir_ / "pipe")) << text::ToUtf8(program);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "copy.txt"));
+  EXPECT_EQ(Get("source.txt"), "source");
+}
+
+// A link and the file it names are the same file: moving, renaming or copying one onto the other would leave a
+// link to itself and lose the data. Refused, as mv and cp refuse them.
+TEST_F(FileCommandsTest, ALinkIsNeverMovedOrCopiedOntoTheFileItNames) {
+  const char16_t* programs[] = {
+      u"「link.txt」を「f.txt」へすぐ移動",
+      u"「link.txt」を「f.txt」へ移動",
+      u"「f.txt」を「link.txt」へすぐ移動",
+      u"「link.txt」を「f.txt」へすぐ変更",
+      u"「link.txt」を「f.txt」へすぐコピー",
+      u"「f.txt」を「link.txt」へすぐコピー",
+      u"「hard.txt」を「f.txt」へすぐ移動",
+  };
+  for (const char16_t* program : programs) {
+    std::error_code ignored;
+    fs::remove(dir_ / "link.txt", ignored);
+    fs::remove(dir_ / "hard.txt", ignored);
+    Put("f.txt", "data");
+    fs::create_symlink("f.txt", dir_ / "link.txt");
+    fs::create_hard_link(dir_ / "f.txt", dir_ / "hard.txt");
+    dialogs_.errors.clear();
+    dialogs_.answers = {kYes};
+    Run(program);
+    EXPECT_EQ(dialogs_.errors.size(), 1u) << text::ToUtf8(program);
+    EXPECT_FALSE(fs::is_symlink(dir_ / "f.txt")) << text::ToUtf8(program);
+    EXPECT_EQ(Get("f.txt"), "data") << text::ToUtf8(program);
+  }
+}
+
+// Inserting a line changes that line only: the others keep their bytes, also those that are no CP932.
+TEST_F(FileCommandsTest, InsertingALineKeepsEveryOtherLineByteForByte) {
+  const std::string utf8 = "caf\xC3\xA9 \xE2\x82\xAC";  // café €: no CP932 text
+  Put("mixed.txt", utf8 + "\r\n\x82\xA0\r\n\xFF\xFE\r\n");
+  Run(u"「挿入」を「mixed.txt」の1行目へ追加保存");
+  EXPECT_TRUE(dialogs_.errors.empty());
+  EXPECT_EQ(Get("mixed.txt"), utf8 + "\r\n\x91\x7D\x93\xFC\r\n\x82\xA0\r\n\xFF\xFE\r\n");
+  Put("lf.txt", utf8 + "\nlast");
+  Run(u"「末」を「lf.txt」の5行目へ追加保存\r\n「中」を「lf.txt」の1行目へ改行しないで追加保存");
+  EXPECT_TRUE(dialogs_.errors.empty());
+  EXPECT_EQ(Get("lf.txt"), utf8 + "\x92\x86\nlast\n\x96\x96");
 }
 
 }  // namespace

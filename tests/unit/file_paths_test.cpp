@@ -6,6 +6,7 @@
 
 #include "lang/text/utf.h"
 #include "library/files/byte_size.h"
+#include "library/files/drive_object.h"
 #include "library/files/drives.h"
 #include "library/files/paths.h"
 #include "library/files/shortcuts.h"
@@ -131,6 +132,49 @@ TEST(DrivesTest, RootFirstThenDeviceMountPoints) {
   const std::vector<Text> roots = DriveRootsFromMounts(mounts);
   const std::vector<Text> expected = {u"/", u"/media/user/USB STICK/", u"/home/", u"/media/user/CD/"};
   EXPECT_EQ(roots, expected);
+}
+
+TEST(DrivesTest, TheMountThatHoldsAFolder) {
+  const std::string mounts =
+      "overlay / overlay rw 0 0\n"
+      "/dev/sda3 /home ext4 rw 0 0\n"
+      "/dev/sdb1 /media/user/USB\\040STICK vfat rw 0 0\n"
+      "server:/x /home/shared nfs4 rw 0 0\n"
+      "/dev/sda4 /home ext4 rw 0 0\n";
+  const struct {
+    const char* folder;
+    const char* type;
+    const char* source;
+  } cases[] = {
+      {"/", "overlay", "overlay"},
+      {"/etc", "overlay", "overlay"},
+      {"/homework", "overlay", "overlay"},      // a name that only begins like a mount point
+      {"/home/user", "ext4", "/dev/sda4"},      // the later mount on the same point hides the earlier
+      {"/home/shared/a", "nfs4", "server:/x"},  // the longest mount point wins
+      {"/media/user/USB STICK", "vfat", "/dev/sdb1"},
+  };
+  for (const auto& c : cases) {
+    const MountOf mount = FindMount(mounts, c.folder);
+    EXPECT_EQ(mount.type, c.type) << c.folder;
+    EXPECT_EQ(mount.source, c.source) << c.folder;
+  }
+}
+
+TEST(DrivesTest, PropertyWordsAndOwnNames) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"空き容量", u"FreeSpace"},   {u"空き領域", u"FreeSpace"}, {u"合計容量", u"TotalSize"},
+      {u"ドライブ名", u"DriveLetter"}, {u"状態", u"IsReady"},      {u"freespace", u"FreeSpace"},
+      {u"色", nullptr},              {u"", nullptr},
+  };
+  for (const auto& [word, own] : cases) {
+    const std::optional<TextView> found = DrivePropertyName(word);
+    EXPECT_EQ(found.has_value(), own != nullptr) << text::ToUtf8(word);
+    if (found && own) {
+      EXPECT_EQ(*found, TextView(own));
+    }
+  }
+  EXPECT_EQ(DrivePropertyValue(u'C', u"DriveLetter"), u"C");
+  EXPECT_EQ(DrivePropertyValue(u'C', u"IsReady"), u"1");
 }
 
 TEST(ByteSizeTest, ThreeDigitsCutDown) {

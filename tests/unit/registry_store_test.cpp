@@ -247,7 +247,30 @@ TEST_F(RegistryStoreTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(store_.parent_path())) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"registry.reg"}));
+}
+
+// The lock is the store's folder: nothing a program can put beside the store blocks writing it.
+TEST_F(RegistryStoreTest, NothingPutBesideTheStoreBlocksItsWrites) {
+  RegistryStore store;
+  ASSERT_TRUE(store.WriteString(kKey, u"v", u"1"));
+  fs::create_directories(store_.parent_path() / "registry.reg.lock" / "inside");
+  std::string error;
+  EXPECT_TRUE(store.WriteString(kKey, u"v", u"2", &error)) << error;
+  EXPECT_EQ(store.Read(kKey, u"v")->text, u"2");
+}
+
+TEST_F(RegistryStoreTest, AStoreThatIsNoRegularFileIsNeitherReadNorReplaced) {
+  fs::create_directories(store_.parent_path());
+  ASSERT_EQ(mkfifo(store_.c_str(), 0600), 0);
+  RegistryStore store;
+  std::string error;
+  EXPECT_EQ(store.Load(&error), std::nullopt);  // at once: a pipe without a writer never holds the open
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_FALSE(store.WriteString(kKey, u"v", u"1", &error));
+  struct stat info {};
+  ASSERT_EQ(lstat(store_.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(RegistryStoreTest, ConcurrentWritersLoseNothing) {

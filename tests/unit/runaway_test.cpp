@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "lang/engine/conditionals.h"
 #include "lang/engine/console_dialogs.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/text_limit.h"
@@ -105,6 +106,33 @@ TEST(RunawayTest, BlockLoopsNestedThousandsDeepStopTheRun) {
                                           Repeated(u"繰り返し終わり\r\n", 3000) + u"「後」と表示");
   EXPECT_NE(outcome.err.find("命令の入れ子が深すぎます。\n1回繰り返す"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out, "");
+}
+
+// A counted limit, the same in every build: the stack's room (here plenty) never decides.
+TEST(RunawayTest, BlockLoopsNestAsDeepAsBlocksMayAndNoDeeper) {
+  const auto nested = [](int depth) {
+    return Repeated(u"1回繰り返す\r\n", depth) + u"「中」と表示\r\n" + Repeated(u"繰り返し終わり\r\n", depth) +
+           u"「後」と表示";
+  };
+  const Outcome deepest = RunOnLargeStack(nested(BlockNesting::kMaxDepth));
+  EXPECT_EQ(deepest.out, "中\n後\n");
+  EXPECT_EQ(deepest.err, "");
+  const Outcome tooDeep = RunOnLargeStack(nested(BlockNesting::kMaxDepth + 1));
+  EXPECT_EQ(tooDeep.out, "");
+  EXPECT_EQ(tooDeep.err, "命令の入れ子が深すぎます。\n1回繰り返す\n［runaway.rvk " +
+                             std::to_string(BlockNesting::kMaxDepth + 1) + "行目 エラー番号0］\n");
+}
+
+// Nesting on one long line stops early: its levels may not each keep their own copy of the line.
+TEST(RunawayTest, NestingOnOneLongLineStopsEarly) {
+  Text loops = u"「a」を表示";
+  for (int i = 0; i < 10000; ++i) loops = u"「" + loops + u"」を1回繰り返す";
+  const Text conditions = Repeated(u"もし　1＝1 なら、", 30000) + u"「a」を表示";
+  for (const Text& line : {loops, conditions}) {
+    const Outcome outcome = RunOnLargeStack(line + u"\r\n「後」と表示");
+    EXPECT_NE(outcome.err.find("命令の入れ子が深すぎます。"), std::string::npos) << outcome.err.substr(0, 200);
+    EXPECT_EQ(outcome.out.find("a\n"), std::string::npos);
+  }
 }
 
 TEST(RunawayTest, EndlessRecursionThroughProceduresLoopsBlocksAndRunTextEndsWithAMessage) {

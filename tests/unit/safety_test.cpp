@@ -2,7 +2,10 @@
 // program, through a console engine and a registry store of the test's own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <sstream>
 
@@ -176,11 +179,27 @@ TEST_F(ProtectionTest, ADamagedSettingIsReportedOnceAndItsGroupsStillApply) {
   EXPECT_TRUE(console.engine.ConfirmProtected(kRegistryGroup));
 }
 
-TEST_F(ProtectionTest, AStoreThatCannotBeReadCountsAsDamaged) {
-  fs::create_directories(dir_ / "registry.reg");
-  Console console("");
-  EXPECT_EQ(Count(console.err.str(), "保護機能の設定が壊れています。"), 1u);
-  EXPECT_TRUE(console.engine.ConfirmProtected(kFileGroup));
+// A store that cannot vouch for the setting refuses every protected group; a pipe put there never holds the run.
+TEST_F(ProtectionTest, AStoreThatCannotBeReadRefusesEveryProtectedGroup) {
+  const fs::path store = dir_ / "registry.reg";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(store); }},
+      {"a named pipe", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0600), 0); }},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", store); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(store);
+    c.make();
+    Console console("");
+    EXPECT_EQ(Count(console.err.str(), "保護機能の設定を読めません。"), 1u) << console.err.str();
+    for (int group : {kRegistryGroup, kFileGroup, kSystemGroup, kNativeCodeGroup}) {
+      EXPECT_FALSE(console.engine.ConfirmProtected(group)) << group;
+    }
+  }
 }
 
 TEST_F(ProtectionTest, TheSettingIsReadOnlyByTheTopLevelRun) {

@@ -65,13 +65,27 @@ class GstMediaPlayer final : public MediaPlayer {
     g_object_set(pipeline_, "uri", uri.c_str(), nullptr);
     if (!request.useDevice) g_object_set(pipeline_, "audio-sink", PacedFakeSink(), nullptr);
     if (request.window != 0) {
+      // The first sink that can draw into a window of this display. With none, the video plays unseen rather
+      // than letting playbin try sinks of its own choice.
+      GstElement* chosen = nullptr;
       for (const char* name : {"xvimagesink", "ximagesink"}) {
-        if (GstElement* sink = gst_element_factory_make(name, nullptr)) {
-          gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink), static_cast<guintptr>(request.window));
-          overlay_ = GST_VIDEO_OVERLAY(sink);
-          g_object_set(pipeline_, "video-sink", sink, nullptr);
+        GstElement* sink = gst_element_factory_make(name, nullptr);
+        if (!sink) continue;
+        gst_object_ref_sink(sink);
+        if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
+          chosen = sink;
           break;
         }
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_object_unref(sink);
+      }
+      if (chosen) {
+        gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(chosen), static_cast<guintptr>(request.window));
+        overlay_ = GST_VIDEO_OVERLAY(chosen);
+        g_object_set(pipeline_, "video-sink", chosen, nullptr);
+        gst_object_unref(chosen);  // playbin holds it now
+      } else {
+        g_object_set(pipeline_, "video-sink", PacedFakeSink(), nullptr);
       }
     } else if (!HasDisplay() || !request.useDevice) {
       g_object_set(pipeline_, "video-sink", PacedFakeSink(), nullptr);
