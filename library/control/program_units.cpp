@@ -63,7 +63,9 @@ std::optional<Text> ReadProgramFile(const Text& path) {
 }
 
 ProgramUnit ReadUnit(Engine& engine, const Text& text, const Text& sourceName) {
-  return engine.ReadProgram(text, sourceName);
+  ProgramUnit unit = engine.ReadProgram(text, sourceName);
+  reader::AnalyseBlocks(unit, [&engine](int line) { engine.ReportError(24, kInformationIcon, {}, {}, line); });
+  return unit;
 }
 
 bool SameLines(const ProgramUnit& a, const ProgramUnit& b) {
@@ -176,7 +178,7 @@ void RunProgram(Statement& statement, ProgramContext& context) {
   if (!engine.StopPending()) engine.RunStatements(context.Units[static_cast<size_t>(placed->index)]);
   // 終了 ends only the other program. A run that ended at an error (the user cancelled the message, or
   // --strict) ends for the caller too; a stop signal is seen again by StopPending.
-  if (!engine.EndedAtError()) engine.StopRequested = false;
+  if (engine.ExitStatus() == 0) engine.StopRequested = false;
   // Its leaving and jumping ended with it, as a procedure's do.
   engine.LeaveProcedure = false;
   engine.LeaveLoop = false;
