@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <new>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "lang/engine/console_dialogs.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
+#include "lang/text/program_text.h"
 #include "lang/text/utf.h"
 #include "platform/heap.h"
 #include "media/printing/print_backend.h"
@@ -23,6 +25,8 @@
 #include "runtime/fallback_dialogs.h"
 #include "runtime/gui_loader.h"
 #include "runtime/interruptible_input.h"
+#include "runtime/man_option.h"
+#include "runtime/program_check.h"
 #include "runtime/protection_option.h"
 
 namespace {
@@ -67,6 +71,15 @@ std::optional<Text> AskForProgramFile(engine::Dialogs& dialogs) {
   }
 }
 
+// A name in the current folder for a program that has no file, so that its relative paths mean this folder.
+Text CurrentFolderFile(const Text& name) {
+  char* current = getcwd(nullptr, 0);
+  if (!current) return name;
+  Text path = text::FromUtf8(current) + u"/" + name;
+  std::free(current);
+  return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +101,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.protection) return runtime::RunProtectionOption(line.protectionDigits, std::cout, std::cerr);
+  if (line.man) return runtime::RunManOption(line.manName, std::cout, std::cerr);
+  if (line.check) return runtime::RunCheckOption(*line.programFile, std::cin, std::cout, std::cerr);
+  if (line.languageServer) {
+    std::cerr << "rvkrun: --lsp: the language server is not available in this build\n";
+    return kUsageError;
+  }
 
   const bool gui = line.display == runtime::DisplayMode::kGui ||
                    (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
@@ -96,6 +115,7 @@ int main(int argc, char** argv) {
                                             StopSignals());
   std::istream input(&standardInput);
   engine::ConsoleDialogs console(input, std::cout, std::cerr);
+  console.ErrorLog().SetColour(engine::ConsoleErrorLog::ColourWanted());
   runtime::GuiModuleLoader loader;
   loader.SetStopCheck([] { return engine::Engine::StopSignal() != 0; });
   runtime::LazyGuiDialogs guiDialogs(loader);
@@ -129,7 +149,15 @@ int main(int argc, char** argv) {
   InstallStopSignals();
 
   Text programFile;
-  if (line.programFile) {
+  std::optional<Text> programText;  // -e TEXT, or the program read from standard input for "-"
+  if (line.programText) {
+    programText = text::FromUtf8(*line.programText);
+    programFile = CurrentFolderFile(u"-e");
+  } else if (line.programFile && *line.programFile == "-") {
+    std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+    programText = text::DecodeProgramBytes(bytes);
+    programFile = CurrentFolderFile(u"<stdin>");
+  } else if (line.programFile) {
     programFile = text::FromUtf8(*line.programFile);
   } else {
     const std::optional<Text> chosen = AskForProgramFile(chosenDialogs);
@@ -139,7 +167,9 @@ int main(int argc, char** argv) {
   engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
   try {
     std::string error;
-    if (!engine.RunFile(programFile, false, &error)) {
+    if (programText) {
+      engine.Run(*programText, programFile, false);
+    } else if (!engine.RunFile(programFile, false, &error)) {
       std::cerr << "rvkrun: cannot read the program file: " << text::ToUtf8(programFile) << ": " << error << "\n";
       return kUsageError;
     }
@@ -148,6 +178,7 @@ int main(int argc, char** argv) {
     std::cerr << "rvkrun: not enough memory to run " << text::ToUtf8(programFile) << "\n";
     return 1;
   }
+  console.ErrorLog().PrintSummary();
   if (const int signal = engine::Engine::StopSignal()) return 128 + signal;
   return engine.ExitStatus();
 }

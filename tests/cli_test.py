@@ -104,6 +104,45 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual((strict.returncode, strict.stdout.decode()), (1, "前\n"))
         self.assertIn("エラー番号1", strict.stderr.decode())
 
+    def test_program_text_from_the_command_line_and_from_standard_input(self):
+        done = run(["--console", "-e", "1+2を表示"])
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"3\n", b""))
+        done = run(["--console", "-"], stdin="「a」を表示\nコマンドラインを表示\n".encode())
+        self.assertEqual((done.returncode, done.stdout), (0, b"a\n\n"))
+        self.assertEqual(run(["-e"]).returncode, 2)
+
+    def test_errors_are_one_line_each_with_a_summary_and_exit_code_1(self):
+        self.write(self.program, "ほげる\n「あ」を表示\n3回繰り返す\n  足す\n繰り返し終わり\n「い」はどう\n")
+        done = run(["--console", self.program])
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout, "あ\n".encode())
+        err = done.stderr.decode()
+        self.assertIn("prog.rvk:1: エラー番号1: ", err)
+        self.assertIn("prog.rvk:4: エラー番号1: ", err)
+        self.assertEqual(err.count("prog.rvk:4: エラー番号1: "), 2)  # once, then its count at the end
+        self.assertIn("足せ", err)  # the nearest command name
+        self.assertIn("「い」を表示", err)  # a quoted verb is shown the display form
+        self.assertIn("合わせて3回", err)
+        self.assertTrue(err.endswith("rvkrun: エラーが3件（のべ5回）ありました。\n"), err)
+        self.assertNotIn("\033[", err)  # not a terminal: no colour
+
+    def test_check_reports_without_running(self):
+        self.write(self.program, "「動いた」と表示\nほげる\nもし1＝1ならば\n")
+        done = run(["--check", self.program])
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertIn("prog.rvk:2: エラー番号1: ", done.stderr.decode())
+        self.assertEqual(run(["--check", os.path.join(self.dir, "none.rvk")]).returncode, 2)
+        self.write(self.program, "「動いた」と表示\n")
+        self.assertEqual(run(["--check", self.program]).returncode, 0)
+
+    def test_man_prints_an_entry_or_the_nearest_names(self):
+        done = run(["--man", "表示"])
+        self.assertEqual(done.returncode, 0)
+        self.assertTrue(done.stdout.decode().startswith("表示（命令）\n"))
+        done = run(["--man", "表事"])
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertIn("表示", done.stderr.decode())
+
     def test_stop_signal_ends_a_waiting_program(self):
         self.write(self.program, "名前は、入力（「名前は？」）\n「後」と表示\n")
         process = subprocess.Popen([RVKRUN, "--console", self.program], stdin=subprocess.PIPE,
@@ -160,26 +199,6 @@ class CommandLineTest(unittest.TestCase):
                 out, err = process.communicate(timeout=30)
                 self.assertEqual(process.returncode, 128 + signal.SIGINT)
                 self.assertEqual((out, err), (b"", b""))
-
-    def test_stop_signal_ends_a_long_drawing(self):
-        # A tree 24 levels deep draws 33 million segments; the stop request ends it.
-        env = dict(CONSOLE_ENV, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.dir)
-        self.write(self.program, "「始まり」と表示\n「100,24,30」で枝\n「後」と表示\n")
-        process = subprocess.Popen([RVKRUN, "--gui", "--dialogs=console", self.program], stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, env=env)
-        self.assertEqual(process.stdout.readline().decode(), "始まり\n")
-        # Once the GUI module is loaded the tree is being drawn (or about to be).
-        maps = f"/proc/{process.pid}/maps"
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline and process.poll() is None:
-            with open(maps) as f:
-                if "librvkgui" in f.read():
-                    break
-            os.sched_yield()
-        process.send_signal(signal.SIGINT)
-        out, err = process.communicate(timeout=60)
-        self.assertEqual(process.returncode, 128 + signal.SIGINT)
-        self.assertEqual((out, err), (b"", b""))
 
     def test_gui_mode_without_a_display_falls_back_to_the_terminal(self):
         done = run(["--gui", self.program])

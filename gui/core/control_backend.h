@@ -10,10 +10,6 @@
 #include "gui/core/colour.h"
 #include "lang/text/text.h"
 
-namespace rvk::media {
-class DrawingBackend;
-}
-
 namespace rvk::gui {
 
 using ControlHandle = uint64_t;  // 0 is no control
@@ -23,7 +19,6 @@ class TrayBackend;
 enum class ControlType {
   kWindow, kButton, kTextBox, kMultiLineText, kLabel, kTimer, kPicture, kImage, kDropDownList, kComboBox,
   kVScrollBar, kHScrollBar, kCheck, kOption, kList, kFrame, kShape, kLine, kFolderList, kDriveList,
-  kTurtle,  // an image that takes no part in the tab order
 };
 
 // Values that only some kinds of control keep, moved as whole numbers: yes/no as 1/0, colours as ColourValue,
@@ -34,8 +29,7 @@ enum class Attribute {
   kSelectedIndex,    // lists, combo boxes, folder and drive lists: from 0, -1 none
   kItemCount, kSorted, kMultiSelect,
   kShape, kBorderWidth, kBorderStyle, kBorderColour, kFillColour,  // shapes (fill colour also pictures)
-  kAutoSize, kBorder, kAutoRedraw, kDrawMode, kDrawStyle, kScaleMode,  // pictures and labels (and windows)
-  kClipControls,     // windows and pictures: set only
+  kAutoSize, kBorder, kAutoRedraw, kDrawMode, kDrawStyle, kScaleMode,  // pictures and labels
   kStretch,          // images
   kTransparent, kAlignment, kAccessKey, kWordWrap,  // labels
   kMaxLength, kSelectionStart, kSelectionLength, kImeMode,  // text boxes
@@ -186,9 +180,6 @@ class ControlBackend {
   // Whether anything can still raise an event: a visible window, a running timer or a pending test event.
   virtual bool CanDeliverEvents() = 0;
   virtual void ScheduleTestEvents(std::vector<TestEvent> events) = 0;
-
-  // Drawing on windows and picture boxes, and pictures (media/drawing_backend.h); null: this backend cannot draw.
-  virtual media::DrawingBackend* Drawing() { return nullptr; }
 };
 
 // Where the object system gets its backend: the first window or control loads the GUI module. Null when no

@@ -43,8 +43,6 @@ constexpr KindRow kTemplates[] = {
     {ObjectKind::kFolderList, {ControlType::kFolderList, {256, 32, 49, 20}, u"", false, kFocus | kOwnKeys | kMouse}},
     {ObjectKind::kDriveList, {ControlType::kDriveList, {256, 56, 49, 20}, u"", false, kFocus}},
     {ObjectKind::kTimer, {ControlType::kTimer, {}, u"", false, 0}},
-    // Turtles are image objects of 32 × 32 pixels; their clicks run クリック and ダブルクリック.
-    {ObjectKind::kTurtle, {ControlType::kTurtle, {96, 160, 32, 32}, u"", false, kClickOnRelease | kDoubleClick}},
 };
 
 struct GenericWord {

@@ -3,7 +3,6 @@
 // stay with the object system. Toolkit-free: values reach the widgets through the ControlBackend.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "gui/core/control_backend.h"
@@ -36,9 +35,6 @@ PropertyOutcome GetKindProperty(ControlBackend& backend, ObjectKind kind, Contro
 
 // Whether some kind has a property of that name (その and この take a property only when one does).
 bool IsKindProperty(TextView property);
-
-// The shape number of a word of the mouse pointer vocabulary (標準 0 … サイズ変更 15); none for other words.
-std::optional<int> CursorShapeOfWord(TextView word);
 
 // The items a list's 一覧 is set to: lines when the text holds CR LF, otherwise list items, unescaped.
 std::vector<Text> ListItemsOf(const PropertyValue& value);

@@ -12,7 +12,6 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
 #include "lang/reader/brackets.h"
-#include "media/pixels.h"
 
 namespace rvk::gui {
 
@@ -36,8 +35,10 @@ bool IsListKind(ObjectKind kind) {
 
 // Property names that this build does not handle yet: they say so instead of 102.
 constexpr TextView kNotBuiltProperties[] = {
-    u"タブインデックス", u"タブ移動", u"文字セット", u"階層", u"ドラッグ＆ドロップ", u"ハンドル", u"ＤＣハンドル",
-    u"コンテキストハンドル"};
+    u"透明色", u"塗りつぶし色", u"絵", u"イメージ", u"マウスカーソル", u"タブインデックス", u"タブ移動",
+    u"フォント名", u"フォントサイズ", u"文字セット", u"太字", u"斜体", u"下線", u"取り消し線", u"階層",
+    u"ドラッグ＆ドロップ", u"ハンドル", u"ＤＣハンドル", u"コンテキストハンドル",
+    u"再描画", u"オブジェクト再描画", u"描画モード", u"描画スタイル", u"変形", u"描画ロック", u"座標"};
 
 bool NotBuilt(TextView property) {
   return std::find(std::begin(kNotBuiltProperties), std::end(kNotBuiltProperties), property) !=
@@ -48,8 +49,7 @@ constexpr TextView kBuiltProperties[] = {
     u"位置", u"大きさ", u"位置と大きさ", u"縦", u"横", u"幅", u"高さ", u"名前", u"内容", u"表示", u"有効", u"色",
     u"背景", u"ヒント", u"情報", u"入力ロック", u"種類", u"オブジェクト名", u"オブジェクト番号", u"中の幅",
     u"中の高さ", u"中の大きさ", u"時間", u"間隔", u"表示場所", u"オブジェクト数", u"状態", u"アイコン", u"位置固定",
-    u"透明度", u"最前面", u"初期状態", u"タスクバー表示", u"最小化ボタン", u"最大化ボタン", u"システムメニュー",
-    u"絵", u"イメージ", u"透明色", u"変形", u"描画ロック"};
+    u"透明度", u"最前面", u"初期状態", u"タスクバー表示", u"最小化ボタン", u"最大化ボタン", u"システムメニュー"};
 
 bool KnownProperty(TextView property) {
   return NotBuilt(property) || IsKindProperty(property) ||
@@ -129,7 +129,6 @@ GuiObject* ObjectSystem::MainWindow(bool create) {
   mainWindow_ = object->id;
   GuiObject* main = object.get();
   objects_[object->id] = std::move(object);
-  PrepareDrawing(*main);
   return main;
 }
 
@@ -141,13 +140,6 @@ GuiObject* ObjectSystem::CurrentWindow() {
 }
 
 GuiObject* ObjectSystem::Lookup(TextView written, ObjectId* owner) {
-  GuiObject* object = LookupName(written, owner);
-  // Naming a turtle anywhere makes it the one the turtle commands move.
-  if (object != nullptr && object->kind == ObjectKind::kTurtle) turtleObject_ = object->id;
-  return object;
-}
-
-GuiObject* ObjectSystem::LookupName(TextView written, ObjectId* owner) {
   const Text name = Trim(written);
   if (name.empty()) return nullptr;
   const Text key = NameKey(name);
@@ -207,7 +199,7 @@ Text ObjectSystem::QuietNumberPart(TextView part) {
   return {};
 }
 
-const GuiObject* ObjectSystem::Peek(TextView name) { return LookupName(name, nullptr); }
+const GuiObject* ObjectSystem::Peek(TextView name) { return Lookup(name); }
 
 GuiObject* ObjectSystem::FindObject(TextView name, bool quiet) {
   if (Trim(name).empty()) {
@@ -266,7 +258,6 @@ GuiObject* ObjectSystem::MakeWindow(const ParsedName& parsed, TextView alias, bo
   windows_[NameKey(object->tag)] = object->id;
   GuiObject* window = object.get();
   objects_[object->id] = std::move(object);
-  PrepareDrawing(*window);
   if (show) backend->SetVisible(window->handle, true);
   currentWindow_ = lastObject_ = container_ = window->id;
   return window;
@@ -301,18 +292,12 @@ GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bo
     const bool intoContainer = container != nullptr && container->kind != ObjectKind::kWindow &&
                                container->window == window->id && parsed.number != 0;
     if (parsed.number != 0) {
-      // A clone goes to the drawing position of its container: the current point of the window or of the picture
-      // box that 場所 named (which starts at its centre), the centre of a frame.
-      GuiObject& holder = intoContainer ? *container : *window;
-      if (holder.kind == ObjectKind::kFrame) {
-        const Geometry area = backend_->GetGeometry(holder.handle);
-        place.x = area.width / 2;
-        place.y = area.height / 2;
-      } else {
-        const double scale = PixelsPerUnit(holder);
-        place.x = static_cast<int>(std::clamp(std::nearbyint(holder.currentX * scale), -1e9, 1e9));
-        place.y = static_cast<int>(std::clamp(std::nearbyint(holder.currentY * scale), -1e9, 1e9));
-      }
+      // A clone goes to the drawing position of its container: the centre of the window's client area, or of the
+      // frame or picture box that 場所 named.
+      const Geometry area =
+          intoContainer ? backend_->GetGeometry(container->handle) : backend_->ClientArea(window->handle);
+      place.x = area.width / 2;
+      place.y = area.height / 2;
     }
     if (intoContainer) backend_->SetContainer(control->handle, container->handle, place.x, place.y);
     backend_->SetGeometry(control->handle, place);
@@ -327,15 +312,6 @@ GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bo
     backend_->SetTimer(control->handle, 0, true);
   }
   RegisterName(*window, control->id, alias.empty() ? TextView(parsed.canonical) : alias);
-  if (control->kind == ObjectKind::kPicture) {
-    // A picture box's drawing point starts at its centre, as a window's does.
-    control->currentX = static_cast<float>(design->design.width / 2.0);
-    control->currentY = static_cast<float>(design->design.height / 2.0);
-  }
-  if (control->kind == ObjectKind::kTurtle) {
-    turtleObject_ = control->id;
-    ShowHeadingPicture(control);
-  }
   if (visible && design->type != ControlType::kTimer) {
     backend_->SetVisible(control->handle, true);
     // The host window appears once the program puts something into it.
@@ -396,7 +372,6 @@ void ObjectSystem::DropObject(ObjectId id) {
   if (currentWindow_ == id) currentWindow_ = 0;
   if (container_ == id) container_ = 0;
   if (mainWindow_ == id) mainWindow_ = 0;
-  if (turtleObject_ == id) turtleObject_ = 0;
   objects_.erase(id);
 }
 
@@ -411,11 +386,7 @@ void ObjectSystem::ResetObjects() {
   objects_.clear();
   byHandle_.clear();
   windows_.clear();
-  mainWindow_ = currentWindow_ = lastObject_ = subject_ = savedSubject_ = turtleObject_ = 0;
-  container_ = 0;
-  turtle_ = media::TurtleState{};
-  pictures_ = media::PictureSettings{};
-  ResetDrawing();
+  mainWindow_ = currentWindow_ = lastObject_ = subject_ = savedSubject_ = 0;
   keepOpen_ = false;
   windowCount_ = 1;
   droppedFiles_.clear();
@@ -759,14 +730,6 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     if (vertical) g.y = area.y + (area.height - g.height) / 2;
   };
 
-  // A window or picture box keeps an image of its size: sizes beyond what can be drawn on are refused, not
-  // allocated.
-  auto tooLarge = [&](int width, int height) {
-    if ((!isWindow && object.kind != ObjectKind::kPicture) || media::SizeAllowed(width, height)) return false;
-    engine_.ReportError(8, kInformationIcon, value.text);
-    return true;
-  };
-
   if (property == u"位置") {
     if (value.text == u"中央") {
       centreIn(true, true);
@@ -781,12 +744,10 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     }
     g.width = std::max(0, Item(value, 0, g.width));
     g.height = std::max(0, Item(value, 1, g.height));
-    if (tooLarge(g.width, g.height)) return false;
     backend.SetGeometry(h, g);
   } else if (property == u"位置と大きさ") {
     g = {Item(value, 0, g.x), Item(value, 1, g.y), std::max(0, Item(value, 2, g.width)),
          std::max(0, Item(value, 3, g.height))};
-    if (tooLarge(g.width, g.height)) return false;
     backend.SetGeometry(h, g);
     // Windows take their state last, as a number.
     if (const int state = Item(value, 4, -1); isWindow && state >= 0 && state <= 2) backend.SetWindowState(h, state);
@@ -800,7 +761,6 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     backend.SetGeometry(h, g);
   } else if (property == u"幅" || property == u"高さ") {
     if (engine::IsNumericText(value.text)) (property == u"幅" ? g.width : g.height) = std::max(0, Item(value, 0, 0));
-    if (tooLarge(g.width, g.height)) return false;
     backend.SetGeometry(h, g);
   } else if (isWindow && (property == u"中の幅" || property == u"中の高さ" || property == u"中の大きさ")) {
     Geometry client = backend.ClientArea(h);
@@ -810,7 +770,6 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
       client.width = std::max(0, Item(value, 0, client.width));
       client.height = std::max(0, Item(value, 1, client.height));
     }
-    if (tooLarge(client.width, client.height)) return false;
     backend.SetClientSize(h, client.width, client.height);
   } else if (property == u"名前" || property == u"内容") {
     backend.SetText(h, value.text);
@@ -835,8 +794,6 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     SwitchTextBoxFamily(object, value.text == u"1");
   } else if (isWindow && IsWindowProperty(property)) {
     return SetWindowProperty(object, property, value);
-  } else if (IsPictureProperty(property)) {
-    return SetPictureProperty(object, writtenName, property, value);
   } else if (property == u"表示場所" && !isWindow) {
     GuiObject* container = FindObject(valuePhrase, false);
     if (container == nullptr) return false;
@@ -926,8 +883,6 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
     result = YesNo(backend.IsReadOnly(h));
   } else if (isWindow && IsWindowProperty(property)) {
     result = GetWindowProperty(object, property);
-  } else if (IsPictureProperty(property)) {
-    result = GetPictureProperty(object, property);
   } else if (property == u"オブジェクト名") {
     result = ObjectName(object);
   } else if (property == u"オブジェクト番号" && !isWindow) {
@@ -967,11 +922,6 @@ std::vector<Text> ObjectSystem::EventNames(GuiObject& object, TextView eventWord
   GuiObject* window = Get(object.window);
   const Text windowName = window != nullptr ? window->tag : Text();
   if (object.kind == ObjectKind::kTimer) return TimerEventNames(windowName, object.number, eventWord);
-  // Turtles raise the bare words クリック and ダブルクリック, for every turtle alike.
-  if (object.kind == ObjectKind::kTurtle) {
-    if (eventWord == u"をクリック" || eventWord == u"をダブルクリック") return {Text(eventWord.substr(1))};
-    return {};
-  }
   Text name;
   if (window != nullptr) {
     if (const auto found = window->reverse.find(object.id); found != window->reverse.end()) name = found->second;

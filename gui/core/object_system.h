@@ -14,15 +14,9 @@
 #include "gui/core/object_names.h"
 #include "gui/core/tray_icon.h"
 #include "lang/text/text.h"
-#include "media/picture_settings.h"
-#include "media/turtle.h"
 
 namespace rvk::engine {
 class Engine;
-}
-
-namespace rvk::media {
-class DrawingBackend;
 }
 
 namespace rvk::gui {
@@ -45,10 +39,6 @@ struct GuiObject {
   std::map<Text, ObjectId> names;     // NameKey of a registered name -> control
   std::map<ObjectId, Text> reverse;   // control -> its first registered name
   std::map<Text, Text> prop;          // 種類, 初期状態 …
-  // Windows and picture boxes: the current drawing point, in the surface's scale units, and the pen width.
-  float currentX = 0, currentY = 0;
-  int drawWidth = 1;
-  Text pictureSource;  // 絵 as the program wrote it
   // Controls.
   Text info;  // 情報
   int timerInterval = 0;
@@ -150,30 +140,6 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // For tests: the object a name denotes, without reporting or changing その.
   const GuiObject* Peek(TextView name);
 
-  // Drawing (media/, gui/core/drawing_places.cpp): where drawing goes, the turtles and their shared state.
-  // The drawing backend, loaded on first need; null after reporting that `need` needs a display.
-  media::DrawingBackend* Drawing(TextView need);
-  ControlBackend& Controls() { return *backend_; }  // once Drawing() or an object made the backend
-  // The object a name denotes (104 when none, unless `quiet`); a window becomes the current one.
-  GuiObject* Find(TextView name, bool quiet) { return FindObject(name, quiet); }
-  GuiObject* Object(ObjectId id) { return Get(id); }
-  GuiObject* WindowOf(GuiObject& object) { return object.kind == ObjectKind::kWindow ? &object : Get(object.window); }
-  Text NameOf(const GuiObject& object) { return ObjectName(object); }
-  // Where the turtle draws (場所): a window, picture box or frame; the current window when none was chosen.
-  GuiObject* DrawingContainer();
-  // The turtle the turtle commands move: the one last named, else turtle 0 of the current window.
-  GuiObject* CurrentTurtle();
-  media::TurtleState& Turtle() { return turtle_; }
-  media::PictureSettings& Pictures() { return pictures_; }
-  // The scale of a surface: pixels per unit of its current point.
-  double PixelsPerUnit(GuiObject& surface);
-  // Drawing on the main window brings it onto the screen, as putting a control into it does.
-  void ShowDrawnWindow(GuiObject& surface);
-  // The turtles' picture for the present heading, given to `turtle` (or to the current turtle).
-  void ShowHeadingPicture(GuiObject* turtle = nullptr);
-  // Every control made by the program in the current window, the last made first (クリア of オブジェクト).
-  void RemoveMadeObjects();
-
  private:
   struct Request;
   GuiObject* Get(ObjectId id);
@@ -187,12 +153,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   GuiObject* MainWindow(bool create);
   GuiObject* CurrentWindow();
   // The object a name denotes, without reports. A name of the form window の object sets `owner` to that window.
-  // A turtle found becomes the current one.
   GuiObject* Lookup(TextView name, ObjectId* owner = nullptr);
-  GuiObject* LookupName(TextView name, ObjectId* owner);
-  // A new window's drawing point at its centre and its turtle 0, which becomes the current turtle.
-  void PrepareDrawing(GuiObject& window);
-  void ResetDrawing();  // a new run: no drawing lock, the usual pointer
   Text QuietNumberPart(TextView part);  // registries and window の object; no reserved names, no reports
   GuiObject* FindObject(TextView name, bool quiet);
   GuiObject* MakeWindow(const ParsedName& parsed, TextView alias, bool show);
@@ -230,11 +191,6 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   static bool IsWindowProperty(TextView property);
   bool SetWindowProperty(GuiObject& window, const Text& property, const PropertyValue& value);
   Text GetWindowProperty(GuiObject& window, const Text& property);
-  // 絵, イメージ and 透明色 (picture_properties.cpp).
-  static bool IsPictureProperty(TextView property);
-  bool SetPictureProperty(GuiObject& object, const Text& writtenName, const Text& property,
-                          const PropertyValue& value);
-  Text GetPictureProperty(GuiObject& object, const Text& property);
   void ApplyWindowKind(GuiObject& window, int kind);
   void ApplyInitialState(GuiObject& window);  // as the window is shown
   void ReportNoDisplay(TextView need);
@@ -255,9 +211,6 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   ObjectId currentWindow_ = 0;
   ObjectId container_ = 0;  // 場所: where new controls go; 0 or a window means the current window
   ObjectId lastObject_ = 0;
-  ObjectId turtleObject_ = 0;
-  media::TurtleState turtle_;
-  media::PictureSettings pictures_;
   ObjectId subject_ = 0;
   ObjectId savedSubject_ = 0;
   bool keepOpen_ = false;

@@ -27,8 +27,6 @@
 #include "gui/qt/qt_common_attributes.h"
 #include "gui/qt/qt_control_widget.h"
 #include "gui/qt/qt_find_dialog.h"
-#include "gui/qt/qt_host_window.h"
-#include "media/qt/qt_drawing.h"
 #include "lang/text/utf.h"
 
 namespace rvk::gui {
@@ -132,11 +130,6 @@ constexpr int kWindowHeight = 213;
 
 QtControlBackend::QtControlBackend() = default;
 
-media::DrawingBackend* QtControlBackend::Drawing() {
-  if (!drawing_) drawing_ = std::make_unique<media::QtDrawingBackend>(*this);
-  return drawing_.get();
-}
-
 QtControlBackend::~QtControlBackend() {
   // Windows have no parent; their controls and timers go with them.
   for (auto& [handle, entry] : entries_) {
@@ -170,9 +163,13 @@ void QtControlBackend::Raise(ControlHandle control, const char16_t* eventWord) {
 }
 
 ControlHandle QtControlBackend::CreateWindow() {
-  auto* window = new HostWindow;
+  auto* window = new QWidget(nullptr, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->resize(kWindowWidth, kWindowHeight);
+  QPalette palette = window->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  window->setPalette(palette);
+  window->setAutoFillBackground(true);
   window->setAcceptDrops(true);
   window->setMouseTracking(true);
   window->installEventFilter(this);
@@ -194,7 +191,7 @@ ControlHandle QtControlBackend::CreateControl(ControlHandle windowHandle, Contro
   } else {
     QWidget* widget = MakeControlWidget(type, window, [this, handle](const char16_t* word) { Raise(handle, word); });
     widget->hide();
-    if (type != ControlType::kTurtle) JoinTabOrder(*widget);
+    JoinTabOrder(*widget);
     std::vector<QWidget*> inputs{widget};
     if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
       for (QWidget* inner : own->InputWidgets()) inputs.push_back(inner);
@@ -508,8 +505,6 @@ bool QtControlBackend::SetAttribute(ControlHandle control, Attribute attribute, 
   QWidget* widget = WidgetOf(control);
   auto* own = dynamic_cast<ControlWidget*>(widget);
   if (own == nullptr) return false;
-  // A window keeps its drawing font and surface settings itself; the common handling would restyle its controls.
-  if (widget->isWindow() && own->SetAttribute(attribute, value)) return true;
   if (const std::optional<bool> common = SetCommonAttribute(*widget, attribute, value)) return *common;
   return own->SetAttribute(attribute, value);
 }
@@ -518,9 +513,6 @@ std::optional<int> QtControlBackend::GetAttribute(ControlHandle control, Attribu
   QWidget* widget = WidgetOf(control);
   auto* own = dynamic_cast<ControlWidget*>(widget);
   if (own == nullptr) return std::nullopt;
-  if (widget->isWindow()) {
-    if (const std::optional<int> kept = own->GetAttribute(attribute)) return kept;
-  }
   if (const std::optional<int> common = GetCommonAttribute(*widget, attribute)) return common;
   return own->GetAttribute(attribute);
 }
@@ -529,7 +521,6 @@ bool QtControlBackend::SetTextAttribute(ControlHandle control, TextAttribute att
   QWidget* widget = WidgetOf(control);
   auto* own = dynamic_cast<ControlWidget*>(widget);
   if (own == nullptr) return false;
-  if (widget->isWindow() && own->SetTextAttribute(attribute, value)) return true;
   if (const std::optional<bool> common = SetCommonTextAttribute(*widget, attribute, value)) return *common;
   return own->SetTextAttribute(attribute, value);
 }
@@ -538,9 +529,6 @@ std::optional<Text> QtControlBackend::GetTextAttribute(ControlHandle control, Te
   QWidget* widget = WidgetOf(control);
   auto* own = dynamic_cast<ControlWidget*>(widget);
   if (own == nullptr) return std::nullopt;
-  if (widget->isWindow()) {
-    if (std::optional<Text> kept = own->GetTextAttribute(attribute)) return kept;
-  }
   if (std::optional<Text> common = GetCommonTextAttribute(*widget, attribute)) return common;
   return own->GetTextAttribute(attribute);
 }
@@ -709,9 +697,7 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
       QApplication::sendEvent(target, &move);
     }
   } else if (event.action == u"focus") {
-    // Activation through the platform is queued and can come after the focus change on a busy machine; focus
-    // events only reach widgets of the active window, so the window is made active here and now.
-    QApplication::setActiveWindow(widget->window());
+    widget->activateWindow();
     widget->setFocus(Qt::TabFocusReason);
   } else if (event.action == u"resize") {
     int width = 0, height = 0;

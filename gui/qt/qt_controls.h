@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <map>
-#include <memory>
 
 #include "gui/core/control_backend.h"
 
@@ -82,7 +81,6 @@ class QtControlBackend final : public QObject, public ControlBackend {
   Text ClipboardText() override;
   bool CanDeliverEvents() override;
   void ScheduleTestEvents(std::vector<TestEvent> events) override;
-  media::DrawingBackend* Drawing() override;
 
   // For tests: the widget (or timer) behind a handle.
   QObject* ObjectOf(ControlHandle control) const;
@@ -112,7 +110,6 @@ class QtControlBackend final : public QObject, public ControlBackend {
   ControlHandle next_ = 1;
   int pendingTestEvents_ = 0;
   QPointer<QWidget> findDialog_;
-  std::unique_ptr<media::DrawingBackend> drawing_;
 };
 
 }  // namespace rvk::gui

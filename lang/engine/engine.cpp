@@ -64,7 +64,6 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
   }
   Context.Engine = this;
   ProgramUnit unit = ReadProgram(program, fileName.substr(fileName.find_last_of(u"/\\") + 1));
-  reader::AnalyseBlocks(unit, [this](int line) { ReportError(24, kInformationIcon, {}, {}, line); });
   BuildProcedures(unit, 0);
   Context.Units[0] = std::move(unit);
   pump_->ProcessPendingEvents();
@@ -102,13 +101,19 @@ void Engine::ResetInterpreter() {
 }
 
 ProgramUnit Engine::ReadProgram(const Text& program, const Text& sourceName) {
+  const ReadingSource source{program, sourceName};
+  const ReadingSource* outer = std::exchange(reading_, &source);
+  struct Restore {
+    Engine& engine;
+    const ReadingSource* outer;
+    ~Restore() { engine.reading_ = outer; }
+  } restore{*this, outer};
   ProgramUnit unit;
   unit.SourceName = sourceName;
   unit.Statements = reader::ReadStatements(program, registries_.Settings, [this](int line, const Text& message) {
     ReportErrorText(message, 0, kInformationIcon, {}, {}, line);
   });
-  unit.Depth.assign(unit.Statements.size(), 0);
-  unit.InBlock.assign(unit.Statements.size(), false);
+  reader::AnalyseBlocks(unit, [this](int line) { ReportError(24, kInformationIcon, {}, {}, line); });
   return unit;
 }
 

@@ -129,7 +129,8 @@ class Engine {
   void LoadProtection();
   bool ConfirmProtected(int group);
 
-  // Reads program text into a unit: normalise, join, check parentheses, classify.
+  // Reads program text into a unit: normalise, join, check parentheses, classify, pair the もし blocks. Errors
+  // found on the way name `sourceName` and show the line as written.
   ProgramUnit ReadProgram(const Text& program, const Text& sourceName);
   // Adds the unit's "手順は　" procedures to the procedure table.
   void BuildProcedures(const ProgramUnit& unit, int unitIndex);
@@ -141,17 +142,6 @@ class Engine {
   // for functions that can use its index instead of a copy of its text; null for any other phrase. Valid until
   // the next store or evaluation.
   const Value* PlainVariable(TextView phrase);
-  // Whether evaluating the phrase only reads texts, numbers and whole variables, and computes with them: it runs
-  // no function, procedure or property, so it can change no variable.
-  bool ReadsOnly(TextView phrase);
-
-  // A handler's comma list, cut (SplitArguments) and planned once per distinct text; the reference stays valid
-  // for the run (or, for a list too long to keep, as long as `scratch`).
-  const ArgumentList& ArgumentParts(TextView list, ArgumentList& scratch);
-  Text EvaluatePart(const ArgumentList& list, size_t index);
-  // PlainVariable and ReadsOnly (for every part) of the parts.
-  const Value* PlainVariablePart(const ArgumentList& list, size_t index);
-  bool ReadsOnly(const ArgumentList& list);
   // Stores into a variable, or into one element of it when `target` carries an index in （ ） or ( ):
   // 名前（2）, 表（1,3）, 辞書（「鍵」） (variable_access.cpp).
   // `number`, when known, is ToNumber(value), kept beside the value for arithmetic.
@@ -185,8 +175,12 @@ class Engine {
   // The media layer of this process (lang/engine/media_hooks.h); null until a media command installs it.
   MediaHooks* MediaIfAny() const { return media_.get(); }
   void InstallMedia(std::unique_ptr<MediaHooks> media) { media_ = std::move(media); }
-  // Exit status of the process for the run that ended: 0 normal, 1 ended at an error.
-  int ExitStatus() const { return endedAtError_ ? 1 : 0; }
+  // Exit status of the process for the run that ended: 0 normal, 1 ended at an error or an error was shown
+  // (errors the program silenced or handed to its error procedure are not shown).
+  int ExitStatus() const { return endedAtError_ || errorsShown_ > 0 ? 1 : 0; }
+  // The run ended at an error (the user cancelled its message, or --strict), rather than going on after it.
+  bool EndedAtError() const { return endedAtError_; }
+  size_t ErrorsShown() const { return errorsShown_; }
 
   // Interpreter state.
   int16_t RunState = 1;  // 0 running, 1 idle, 2 paused, 3 stopped after the user cancelled an error message
@@ -222,14 +216,15 @@ class Engine {
   void ExecuteCompound(Statement& statement);
   void RunCompoundLine(TextView line);
   int ShowError(Text message, int icon, const Text& word, const Text& extra, int line, int number);
-  int ShowErrorBox(const Text& message, int style);
+  int ShowErrorBox(const ErrorReport& report, int style);
+  // The file and the statement text of `line` of the unit being read or run.
+  void ErrorSource(int line, Text& file, Text& statement) const;
+  // Advice under error 1: the nearest command and procedure names, or the display form of a quoted text.
+  std::vector<Text> UnknownCommandHints(const Text& verb) const;
   void RunErrorProcedure();
 
   const Registries& registries_;
   Text EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number);
-  Text CallPlannedFunction(const PhrasePlan& plan, bool& notFound);
-  Text ConstantWord(const Text& name, bool& notFound);
-  Text RunFunction(const xxCmdData& function, const Text& argument);
   double PlanNumber(const PhrasePlan& plan);
   double ArithmeticValue(const PhrasePlan& plan);  // a kArithmetic plan's number
   // Whether evaluating the plan only reads texts and variables (runs no function, procedure or property).
@@ -249,6 +244,12 @@ class Engine {
   EventPump* pump_;
   EngineOptions options_;
   bool endedAtError_ = false;
+  size_t errorsShown_ = 0;
+  struct ReadingSource {
+    TextView program;
+    Text name;
+  };
+  const ReadingSource* reading_ = nullptr;  // the text ReadProgram is reading, for the errors it reports
   int callDepth_ = 0;
   size_t statementTextHeld_ = 0;  // the texts the statement levels now running keep
   struct ExpressionNesting {

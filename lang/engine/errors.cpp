@@ -1,5 +1,7 @@
 // The one reporting routine every error goes through, and what the setting エラー makes of an error.
 #include "lang/engine/engine.h"
+#include "lang/engine/name_suggestions.h"
+#include "lang/reader/brackets.h"
 #include "lang/tables/messages.h"
 #include "lang/text/utf.h"
 
@@ -12,6 +14,18 @@ Text NumberText(long n) { return text::FromAscii(std::to_string(n)); }
 Text FileNamePart(const Text& path) {
   const size_t slash = path.find_last_of(u"/\\");
   return slash == Text::npos ? path : path.substr(slash + 1);
+}
+
+// Line `line` (1-based) of a program text, as it was written.
+TextView LineOf(TextView program, int line) {
+  size_t start = 0;
+  for (int n = 1; n < line; ++n) {
+    const size_t end = program.find(kLineBreak, start);
+    if (end == TextView::npos) return {};
+    start = end + kLineBreak.size();
+  }
+  const size_t end = program.find(kLineBreak, start);
+  return program.substr(start, end == TextView::npos ? TextView::npos : end - start);
 }
 
 // One pass over the stored text, so that a word holding "%d" or "\n" is shown as it is.
@@ -54,17 +68,18 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
   if (RunState == 3) return kOk;
   LastError.number = number;
   message = FillPlaceholders(message, word, failureInProgress_);
+  ErrorReport report;
+  report.number = number;
+  report.message = message;
   if (RunMode != kPackagedRun) {
+    const bool current = line == -1;
+    if (current) line = CurrentIndex + 1;
+    report.line = line;
+    ErrorSource(line, report.file, report.statement);
     Text suffix = u"［";
-    if (line == -1) {
-      line = CurrentIndex + 1;
-      Text file;
-      if (CurrentUnit >= 0 && static_cast<size_t>(CurrentUnit) < Context.Units.size()) {
-        file = Context.Units[CurrentUnit].SourceName;
-      }
-      if (file.empty()) file = FileNamePart(ProgramFile);
-      LastError.file = file;
-      suffix += file + u" ";
+    if (current) {
+      LastError.file = report.file;
+      suffix += report.file + u" ";
     } else {
       LastError.file.clear();
     }
@@ -74,6 +89,8 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
     message += suffix;
   }
   LastError.message = message;
+  report.boxText = std::move(message);
+  if (number == 1) report.hints = [this, verb = word] { return UnknownCommandHints(verb); };
   if (RunState == 0 && StopRequested) return kOk;
 
   switch (LastError.mode) {
@@ -84,29 +101,63 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
       // Only a hosting editor receives reports. There is no host link in this build, so a hosted run shows the
       // error rather than lose it.
       if (RunMode != kEditorRun) return kOk;
-      return ShowErrorBox(message, icon);
+      return ShowErrorBox(report, icon);
     case kContinueOnErrors:
-      return ShowErrorBox(message, icon);
+      return ShowErrorBox(report, icon);
     case kErrorProcedure:
-      if (inErrorProcedure_) return ShowErrorBox(message, icon);
+      if (inErrorProcedure_) return ShowErrorBox(report, icon);
       if (!Procedures.Find(LastError.procedure)) {
-        return ShowErrorBox(message + Text(kLineBreak) +
-                                FillPlaceholders(kMissingErrorProcedureNote, LastError.procedure, {}),
-                            icon);
+        const Text note = FillPlaceholders(kMissingErrorProcedureNote, LastError.procedure, {});
+        for (Text* text : {&report.message, &report.boxText}) {
+          *text += kLineBreak;
+          *text += note;
+        }
+        return ShowErrorBox(report, icon);
       }
       RunErrorProcedure();
       return kOk;
     default:
       LastError.word = extra.empty() ? word : extra;
-      return ShowErrorBox(message, icon + kOkCancel);
+      return ShowErrorBox(report, icon + kOkCancel);
   }
 }
 
-int Engine::ShowErrorBox(const Text& message, int style) {
+void Engine::ErrorSource(int line, Text& file, Text& statement) const {
+  if (reading_) {
+    file = reading_->name;
+    statement = Text(reader::TrimSpaces(LineOf(reading_->program, line)));
+    return;
+  }
+  if (CurrentUnit >= 0 && static_cast<size_t>(CurrentUnit) < Context.Units.size()) {
+    const ProgramUnit& unit = Context.Units[CurrentUnit];
+    file = unit.SourceName;
+    if (line >= 1 && static_cast<size_t>(line) <= unit.Statements.size()) statement = unit.Statements[line - 1].Text;
+  }
+  if (file.empty()) file = FileNamePart(ProgramFile);
+}
+
+std::vector<Text> Engine::UnknownCommandHints(const Text& verb) const {
+  if (verb.starts_with(u"「")) {
+    const size_t close = verb.find(u'」');
+    const Text quoted = close == Text::npos ? verb + u"」" : verb.substr(0, close + 1);
+    return {u"表示するなら: " + quoted + u"を表示"};
+  }
+  std::vector<TextView> names;
+  for (const xxCmdData& command : registries_.Commands.Entries()) names.emplace_back(command.Name);
+  for (const xxCmdData& procedure : Procedures.Entries()) names.emplace_back(procedure.Name);
+  const std::vector<Text> nearest = NearestNames(verb, names);
+  if (nearest.empty()) return {};
+  Text hint = u"もしかして: ";
+  for (size_t i = 0; i < nearest.size(); ++i) hint += (i ? u"、" : u"") + nearest[i];
+  return {hint};
+}
+
+int Engine::ShowErrorBox(const ErrorReport& report, int style) {
   // A hosting editor with its own error display would be asked here; this build has no host link.
   int answer = kOk;
+  ++errorsShown_;
   try {
-    answer = dialogs_->ErrorBox(message, style, Title);
+    answer = dialogs_->ShowErrorReport(report, style, Title);
   } catch (const DialogUnavailable&) {
     answer = kOk;
   }

@@ -3,10 +3,10 @@
 namespace rvk::engine {
 
 VariableEntry* VariableTable::Search(TextView name) const {
-  if (count_ < kIndexFrom) {
+  if (entries_.size() < kIndexFrom) {
     const FoldedEqual same;
-    for (size_t i = 0; i < count_; ++i) {
-      if (same(At(i).Name, name)) return &At(i);
+    for (const auto& entry : entries_) {
+      if (same(entry->Name, name)) return entry.get();
     }
     return nullptr;
   }
@@ -30,12 +30,12 @@ Text* VariableTable::Find(TextView name) {
 
 VariableEntry& VariableTable::Entry(TextView name) {
   if (VariableEntry* entry = Search(name)) return *entry;
-  if (count_ >= kInlineEntries) more_.push_back(std::make_unique<VariableEntry>());
-  VariableEntry& added = At(count_++);
+  entries_.push_back(std::make_unique<VariableEntry>());
+  VariableEntry& added = *entries_.back();
   added.Name = Text(name);
-  if (count_ == kIndexFrom) {
-    for (size_t i = 0; i < count_; ++i) index_.emplace(At(i).Name, &At(i));
-  } else if (count_ > kIndexFrom) {
+  if (entries_.size() == kIndexFrom) {
+    for (const auto& entry : entries_) index_.emplace(entry->Name, entry.get());
+  } else if (entries_.size() > kIndexFrom) {
     index_.emplace(added.Name, &added);
   }
   return added;
@@ -63,9 +63,7 @@ bool VariableTable::Add(TextView name) {
 
 void VariableTable::Clear() {
   index_.clear();
-  more_.clear();
-  for (VariableEntry& entry : inline_) entry = VariableEntry();
-  count_ = 0;
+  entries_.clear();
 }
 
 }  // namespace rvk::engine

@@ -1,7 +1,6 @@
 // Variable tables: names compared without regard to letter case, entries kept in the order they were made.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,11 +18,6 @@ struct VariableEntry {
 
 class VariableTable {
  public:
-  VariableTable() = default;
-  // The first entries live inside the table and the index points at them: a table never moves.
-  VariableTable(const VariableTable&) = delete;
-  VariableTable& operator=(const VariableTable&) = delete;
-
   const Text* Find(TextView name) const;
   // For writing: the entry's remembered number and index are forgotten, as the caller may change the value.
   Text* Find(TextView name);
@@ -43,21 +37,16 @@ class VariableTable {
   void SetShared(TextView name, const engine::Value& value);
   // Adds an entry with an empty value; false (and nothing changes) when the name is already there.
   bool Add(TextView name);
-  bool Contains(TextView name) const { return Search(name) != nullptr; }
+  bool Contains(TextView name) const { return Find(name) != nullptr; }
   void Clear();
-  size_t Size() const { return count_; }
+  size_t Size() const { return entries_.size(); }
 
  private:
   // Tables of a few names (a procedure's parameters) are searched in order; larger ones get an index.
   static constexpr size_t kIndexFrom = 8;
   VariableEntry* Search(TextView name) const;
-  VariableEntry& At(size_t i) const { return i < kInlineEntries ? inline_[i] : *more_[i - kInlineEntries]; }
-  // Entries keep their addresses; they are never removed during a run. The first few live in the table itself,
-  // so that binding a procedure's parameters allocates no entries.
-  static constexpr size_t kInlineEntries = 4;
-  mutable std::array<VariableEntry, kInlineEntries> inline_;
-  size_t count_ = 0;
-  std::vector<std::unique_ptr<VariableEntry>> more_;
+  // Entries keep their addresses; they are never removed during a run.
+  std::vector<std::unique_ptr<VariableEntry>> entries_;
   std::unordered_map<TextView, VariableEntry*, FoldedHash, FoldedEqual> index_;
 };
 

@@ -41,8 +41,14 @@ TextView WithoutFinalLineBreak(TextView text) {
 }
 
 std::vector<Text> ColumnItems(TextView text, int column) {
+  Text normalised(WithoutFinalLineBreak(text));
+  engine::NormaliseListSeparators(normalised);
+  if (column <= 0) return SplitItems(normalised);
   std::vector<Text> items;
-  ForEachColumnItem(text, column, [&](TextView item) { items.emplace_back(item); });
+  for (const Text& line : SplitRows(normalised)) {
+    std::vector<Text> lineItems = SplitItems(line);
+    items.push_back(static_cast<size_t>(column) <= lineItems.size() ? std::move(lineItems[column - 1]) : Text());
+  }
   return items;
 }
 
