@@ -37,7 +37,8 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	python3 bench/run.py --rvkrun $(BUILD)/rvkrun $(BENCH_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target rvk_bench_twin
+	python3 bench/run.py --rvkrun $(BUILD)/rvkrun --twin $(BUILD)/rvk_bench_twin $(BENCH_ARGS)
 	python3 bench/transfer_bench.py --rvkrun $(BUILD)/rvkrun
 
 fuzz: deps

@@ -76,6 +76,9 @@ WORKLOADS = {
     "dictionary": Workload(0, scaled=False),
     "csv_sum": Workload(1_000_000, make_csv, scaled=False),
     "sort_numbers": Workload(1_000_000, make_numbers, scaled=False),
+    "compound_line": Workload(20_000),
+    "nested_blocks": Workload(0, scaled=False),
+    "append_lines": Workload(0, scaled=False),
 }
 
 

@@ -14,6 +14,22 @@ std::string Lower(std::string text) {
   return text;
 }
 
+CommandLine& ParsePackArguments(const std::vector<std::string>& arguments, size_t from, CommandLine& line) {
+  line.pack = true;
+  for (size_t i = from; i < arguments.size(); ++i) {
+    if (arguments[i] == "-o" || arguments[i] == "--output") {
+      if (i + 1 >= arguments.size()) break;
+      line.packOutput = arguments[++i];
+    } else {
+      line.packInputs.push_back(arguments[i]);
+    }
+  }
+  if (line.packInputs.empty() || line.packOutput.empty()) {
+    line.error = "--pack needs a program file and -o OUTPUT";
+  }
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -82,6 +98,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         line.error = CheckProtectionDigits(*line.protectionDigits);
         if (!line.error.empty()) return line;
       }
+    } else if (argument == "--pack") {
+      return ParsePackArguments(arguments, i + 1, line);
+    } else if (argument == "--unpack") {
+      if (i + 2 != arguments.size()) {
+        line.error = "--unpack needs one packaged executable";
+        return line;
+      }
+      line.unpackFile = arguments[i + 1];
+      return line;
     } else {
       line.error = "unknown option: " + argument;
       return line;
@@ -151,6 +176,11 @@ std::string UsageText() {
          "                     show the protection setting, or set it (\"\" clears it), and exit. DIGITS: a\n"
          "                     parity digit, the groups to switch on (0 registry writing, 1 file writing, 2\n"
          "                     system, 3 native code, 4 ask first), a check digit; for example 115\n"
+         "  --pack PROGRAM [FILES...] -o OUTPUT\n"
+         "                     make OUTPUT, one executable that runs PROGRAM alone; FILES (a folder adds the\n"
+         "                     files inside it) are extracted beside it while it runs\n"
+         "  --unpack EXECUTABLE\n"
+         "                     list the program and files a packaged executable carries\n"
          "  --version          print the version and exit\n"
          "  --help             print this help and exit\n"
          "\n"

@@ -28,6 +28,11 @@ struct CommandLine {
   std::optional<std::string> programFile;
   std::vector<std::string> programArguments;  // what コマンドライン returns, joined by blanks
   std::string error;                          // a usage error, reported with exit code 2
+  // --pack PROGRAM [FILES...] -o OUTPUT: make a packaged executable; --unpack EXECUTABLE: list what one carries.
+  bool pack = false;
+  std::vector<std::string> packInputs;  // the program file first
+  std::string packOutput;
+  std::optional<std::string> unpackFile;
 };
 
 // `arguments` excludes the executable's own name. Options come before the program file; everything after the

@@ -32,6 +32,9 @@ class FallbackDialogs final : public engine::Dialogs {
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override {
     return Use([&](engine::Dialogs& d) { return d.ChooseFileToOpen(title, filter); });
   }
+  std::optional<engine::CommonDialogAnswer> ShowCommonDialog(const engine::CommonDialogRequest& request) override {
+    return Use([&](engine::Dialogs& d) { return d.ShowCommonDialog(request); });
+  }
 
  private:
   template <class Call>

@@ -36,7 +36,9 @@ gui::GuiModule* GuiModuleLoader::Load() {
   if (tried_) return module_;
   tried_ = true;
 
-  const std::string path = path_.empty() ? ModulePath() : path_;
+  std::string path = path_;
+  if (path.empty() && source_) path = source_();
+  if (path.empty()) path = ModulePath();
   // Never closed: Qt cannot be unloaded while the process lives.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
@@ -81,6 +83,11 @@ std::optional<Text> LazyGuiDialogs::InputBox(const Text& prompt, const Text& cap
 
 std::optional<Text> LazyGuiDialogs::ChooseFileToOpen(const Text& title, const Text& filter) {
   return Loaded().ChooseFileToOpen(title, filter);
+}
+
+std::optional<engine::CommonDialogAnswer> LazyGuiDialogs::ShowCommonDialog(
+    const engine::CommonDialogRequest& request) {
+  return Loaded().ShowCommonDialog(request);
 }
 
 void LazyGuiEventPump::ProcessPendingEvents() {

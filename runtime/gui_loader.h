@@ -6,6 +6,7 @@
 // something else has. Nothing here includes Qt.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class GuiModuleLoader {
   // `path` names the module file. Empty: librvkgui.so beside the running executable, else wherever the dynamic
   // linker finds it.
   explicit GuiModuleLoader(std::string path = {});
+  // Asked for the module's path before the default places are tried (a packaged program extracts the module it
+  // carries); an empty answer means the default places.
+  void SetModuleSource(std::function<std::string()> source) { source_ = std::move(source); }
 
   // The module, loaded on the first call. Null when it cannot be loaded or no display can be opened; the first
   // answer stands for the rest of the run.
@@ -34,6 +38,7 @@ class GuiModuleLoader {
 
  private:
   std::string path_;
+  std::function<std::string()> source_;
   bool tried_ = false;
   gui::GuiModule* module_ = nullptr;
   bool (*stopRequested_)() = nullptr;
@@ -50,6 +55,7 @@ class LazyGuiDialogs final : public engine::Dialogs {
   int ErrorBox(const Text& message, int style, const Text& caption) override;
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
+  std::optional<engine::CommonDialogAnswer> ShowCommonDialog(const engine::CommonDialogRequest& request) override;
 
  private:
   engine::Dialogs& Loaded();

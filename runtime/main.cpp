@@ -16,17 +16,23 @@
 #include "lang/engine/run_info.h"
 #include "lang/text/program_text.h"
 #include "lang/text/utf.h"
+#include "native/plugins.h"
 #include "platform/heap.h"
 #include "media/printing/print_backend.h"
 #include "platform/modules.h"
 #include "platform/power.h"
+#include "platform/self_process.h"
 #include "platform/stack_room.h"
 #include "runtime/command_line.h"
 #include "runtime/fallback_dialogs.h"
 #include "runtime/gui_loader.h"
+#include "runtime/packaged_run.h"
+#include "runtime/packer.h"
 #include "runtime/interruptible_input.h"
+#include "runtime/language_server.h"
 #include "runtime/man_option.h"
 #include "runtime/program_check.h"
+#include "runtime/repl.h"
 #include "runtime/protection_option.h"
 
 namespace {
@@ -87,7 +93,11 @@ int main(int argc, char** argv) {
   platform::KeepFreedBlocks();
   platform::RememberStartFolder();  // paths in the environment (RVKRUN_AUDIO_OUT …) mean this folder
   std::ios::sync_with_stdio(false);
-  const runtime::CommandLine line = runtime::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // A copy of rvkrun with a program attached (--pack) runs that program and hands it every argument.
+  const std::unique_ptr<runtime::PackagedProgram> packaged = runtime::OwnPackagedProgram(argv[0], arguments);
+  const runtime::CommandLine line =
+      packaged ? runtime::PackagedCommandLine(arguments) : runtime::ParseCommandLine(arguments);
   if (!line.error.empty()) {
     std::cerr << "rvkrun: " << line.error << "\n\n" << runtime::UsageText();
     return kUsageError;
@@ -103,10 +113,12 @@ int main(int argc, char** argv) {
   if (line.protection) return runtime::RunProtectionOption(line.protectionDigits, std::cout, std::cerr);
   if (line.man) return runtime::RunManOption(line.manName, std::cout, std::cerr);
   if (line.check) return runtime::RunCheckOption(*line.programFile, std::cin, std::cout, std::cerr);
-  if (line.languageServer) {
-    std::cerr << "rvkrun: --lsp: the language server is not available in this build\n";
-    return kUsageError;
+  if (line.languageServer) return runtime::RunLanguageServer(std::cin, std::cout);
+  if (line.pack) {
+    return runtime::PackProgram(line.packInputs.front(), {line.packInputs.begin() + 1, line.packInputs.end()},
+                                line.packOutput, std::cout, std::cerr);
   }
+  if (line.unpackFile) return runtime::ListAttachments(*line.unpackFile, std::cout, std::cerr);
 
   const bool gui = line.display == runtime::DisplayMode::kGui ||
                    (line.display == runtime::DisplayMode::kAutomatic && DisplayAvailable());
@@ -146,7 +158,21 @@ int main(int argc, char** argv) {
                         engine::EngineOptions{.strict = line.strict,
                                               .power = &platform::PowerControlFromEnvironment(),
                                               .gui = &controls});
+  engine.Plugins = std::make_unique<native::PluginObjects>(engine);
   InstallStopSignals();
+
+  if (packaged) {
+    // The attachments' folder goes when this scope ends, however the run ended.
+    runtime::PackagedRun run(*packaged, chosenDialogs);
+    loader.SetModuleSource([&run] { return run.GuiModulePath(); });
+    run.ExtractAttachments();
+    engine.ExtractedFilesFolder = text::FromUtf8(run.Folder());
+    engine.RunMode = engine::kPackagedRun;
+    engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
+    engine.Run(packaged->ProgramText(), text::FromUtf8(platform::ExecutablePath()), false);
+    if (const int signal = engine::Engine::StopSignal()) return 128 + signal;
+    return engine.ExitStatus();
+  }
 
   Text programFile;
   std::optional<Text> programText;  // -e TEXT, or the program read from standard input for "-"
@@ -159,6 +185,9 @@ int main(int argc, char** argv) {
     programFile = CurrentFolderFile(u"<stdin>");
   } else if (line.programFile) {
     programFile = text::FromUtf8(*line.programFile);
+  } else if (!gui && isatty(STDIN_FILENO)) {
+    engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
+    return runtime::RunInteractive(engine, console.ErrorLog(), CurrentFolderFile(u"<repl>"), std::cout);
   } else {
     const std::optional<Text> chosen = AskForProgramFile(chosenDialogs);
     if (!chosen) return 0;

@@ -104,6 +104,9 @@ class Checker {
   Checker(const Text& fileName, const Text& folder)
       : fileName_(fileName), folder_(text::ToUtf8(folder)), registries_(engine::Registries::Get()) {}
 
+  // Whether the program's last block (もし, a loop, 分岐, a procedure) is still open after its last line.
+  bool OpenAtEnd() const { return openAtEnd_; }
+
   std::vector<ErrorReport> Check(TextView program) {
     unit_ = Read(program);
     lines_ = SplitLines(program);
@@ -275,6 +278,7 @@ class Checker {
         }
       }
     }
+    openAtEnd_ = !ifs.empty() || !loops.empty() || !branches.empty() || procedure.has_value();
     closeScope();
     if (procedure) AddOwn(kMissingProcedureEnd, ProcedureNameAt(*procedure), static_cast<int>(*procedure) + 1);
   }
@@ -386,12 +390,25 @@ class Checker {
   std::set<std::string> modulesRead_;
   std::set<Text> missingModules_;
   std::vector<ErrorReport> reports_;
+  bool openAtEnd_ = false;
 };
 
 }  // namespace
 
 std::vector<ErrorReport> CheckProgram(TextView program, const Text& fileName, const Text& folder) {
   return Checker(fileName, folder).Check(program);
+}
+
+bool NeedsMoreLines(TextView program) {
+  int open = 0;
+  for (const char16_t c : program) {
+    if (c == u'「' || c == u'『' || c == u'（') ++open;
+    if (c == u'」' || c == u'』' || c == u'）') --open;
+  }
+  if (open > 0) return true;
+  Checker checker(u"", u".");
+  checker.Check(program);
+  return checker.OpenAtEnd();
 }
 
 int RunCheckOption(const std::string& programFile, std::istream& in, std::ostream& out, std::ostream& err) {

@@ -16,6 +16,10 @@ namespace rvk::runtime {
 // `folder` (for the procedures they define).
 std::vector<engine::ErrorReport> CheckProgram(TextView program, const Text& fileName, const Text& folder);
 
+// Whether the lines typed so far leave a bracket or a block (もし, a loop, 分岐, a procedure) open, so an
+// interactive session should read more before running them.
+bool NeedsMoreLines(TextView program);
+
 // Reads PROGRAM (or standard input for "-"), prints its problems as errors are printed, or a line saying there are
 // none. Exit code 0 without problems, 1 with, 2 when the file cannot be read.
 int RunCheckOption(const std::string& programFile, std::istream& in, std::ostream& out, std::ostream& err);

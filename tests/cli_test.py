@@ -99,7 +99,8 @@ class CommandLineTest(unittest.TestCase):
     def test_strict_ends_at_the_first_error(self):
         self.write(self.program, "「前」と表示\nほげ\n「後」と表示\n")
         loose = run(["--console", self.program])
-        self.assertEqual((loose.returncode, loose.stdout.decode()), (0, "前\n後\n"))
+        # The run goes on after the error, and ends with exit code 1 because an error was shown.
+        self.assertEqual((loose.returncode, loose.stdout.decode()), (1, "前\n後\n"))
         strict = run(["--console", "--strict", self.program])
         self.assertEqual((strict.returncode, strict.stdout.decode()), (1, "前\n"))
         self.assertIn("エラー番号1", strict.stderr.decode())
@@ -184,8 +185,9 @@ class CommandLineTest(unittest.TestCase):
 
         done = subprocess.run([RVKRUN, "--console", self.program], capture_output=True, env=CONSOLE_ENV, timeout=60,
                               preexec_fn=limit)
-        self.assertEqual((done.returncode, done.stdout.decode()), (0, "後\n"), done.stderr.decode())
-        self.assertIn("メモリが足りません。\nＡは、Ａ＆Ａ\n［prog.rvk 3行目", done.stderr.decode())
+        self.assertEqual((done.returncode, done.stdout.decode()), (1, "後\n"), done.stderr.decode())
+        self.assertIn("prog.rvk:3: エラー番号", done.stderr.decode())
+        self.assertIn("メモリが足りません。", done.stderr.decode())
 
     def test_stop_signal_ends_endless_loops_and_waits(self):
         # Endless inline and block loops; a long 待て waits an hour.
@@ -199,6 +201,26 @@ class CommandLineTest(unittest.TestCase):
                 out, err = process.communicate(timeout=30)
                 self.assertEqual(process.returncode, 128 + signal.SIGINT)
                 self.assertEqual((out, err), (b"", b""))
+
+    def test_stop_signal_ends_a_long_drawing(self):
+        # A tree 24 levels deep draws 33 million segments; the stop request ends it.
+        env = dict(CONSOLE_ENV, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.dir)
+        self.write(self.program, "「始まり」と表示\n「100,24,30」で枝\n「後」と表示\n")
+        process = subprocess.Popen([RVKRUN, "--gui", "--dialogs=console", self.program], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, env=env)
+        self.assertEqual(process.stdout.readline().decode(), "始まり\n")
+        # Once the GUI module is loaded the tree is being drawn (or about to be).
+        maps = f"/proc/{process.pid}/maps"
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and process.poll() is None:
+            with open(maps) as f:
+                if "librvkgui" in f.read():
+                    break
+            os.sched_yield()
+        process.send_signal(signal.SIGINT)
+        out, err = process.communicate(timeout=60)
+        self.assertEqual(process.returncode, 128 + signal.SIGINT)
+        self.assertEqual((out, err), (b"", b""))
 
     def test_gui_mode_without_a_display_falls_back_to_the_terminal(self):
         done = run(["--gui", self.program])

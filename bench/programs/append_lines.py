@@ -8,5 +8,6 @@ for i in range(1, 2001):
     with open(path, "a", encoding="cp932", newline="") as f:
         f.write(f"行{i}\r\n")
 with open(path, encoding="cp932", newline="") as f:
-    print(len(f.read().split("\r\n")) - 1)
+    # 行数 counts the CR LFs plus one: the empty line after the last one counts.
+    print(f.read().count("\r\n") + 1)
 os.remove(path)

@@ -4,21 +4,60 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "gui/core/colour.h"
 #include "lang/text/text.h"
 
+namespace rvk::media {
+class DrawingBackend;
+}
+
 namespace rvk::gui {
 
 using ControlHandle = uint64_t;  // 0 is no control
+using MenuHandle = uint64_t;     // a pull-down menu, submenu or item of a window's menu bar; 0 is none
 
 class TrayBackend;
 
 enum class ControlType {
   kWindow, kButton, kTextBox, kMultiLineText, kLabel, kTimer, kPicture, kImage, kDropDownList, kComboBox,
   kVScrollBar, kHScrollBar, kCheck, kOption, kList, kFrame, kShape, kLine, kFolderList, kDriveList,
+  kTurtle,  // an image that takes no part in the tab order
+  // Made at run time: the view controls, the extended text box and the browser.
+  kListView, kTreeView, kToolbar, kStatusBar, kProgressBar, kSlider, kTabStrip, kGrid, kExtendedText, kBrowser,
+};
+
+// A value being set: the phrase evaluated (or as written when it is a comma list), the list's items each
+// evaluated, and the number of the text.
+struct PropertyValue {
+  Text text;
+  std::vector<Text> items;
+  double number = 0;
+  bool writtenList = false;  // the phrase was a comma list: `text` is as written, `items` are the values
+};
+
+// A property of a view control (list view, tree view, grid, toolbar …), which its widget answers itself. Item
+// selectors in the name (2番目の, a key) are evaluated through `evaluate`.
+struct ViewRequest {
+  Text property;
+  PropertyValue value;
+  std::function<Text(TextView)> evaluate;
+};
+
+enum class ViewOutcome {
+  kNotMine,         // the control has no property of that name
+  kDone,
+  kReadOnly,        // message 99, read-only
+  kSetOnly,         // message 99, set-only
+  kNoSuchItem,      // message 108 with the item selector in `detail`
+  kNoSuchProperty,  // message 102 with the item property in `detail`
+  kFailed,          // message 999 with the failure in `detail`
+  kMessage,         // the control's own message: `detail` is the text, shown with number 90
+  kDuplicate,       // message 99: `detail` is the text
 };
 
 // Values that only some kinds of control keep, moved as whole numbers: yes/no as 1/0, colours as ColourValue,
@@ -29,7 +68,8 @@ enum class Attribute {
   kSelectedIndex,    // lists, combo boxes, folder and drive lists: from 0, -1 none
   kItemCount, kSorted, kMultiSelect,
   kShape, kBorderWidth, kBorderStyle, kBorderColour, kFillColour,  // shapes (fill colour also pictures)
-  kAutoSize, kBorder, kAutoRedraw, kDrawMode, kDrawStyle, kScaleMode,  // pictures and labels
+  kAutoSize, kBorder, kAutoRedraw, kDrawMode, kDrawStyle, kScaleMode,  // pictures and labels (and windows)
+  kClipControls,     // windows and pictures: set only
   kStretch,          // images
   kTransparent, kAlignment, kAccessKey, kWordWrap,  // labels
   kMaxLength, kSelectionStart, kSelectionLength, kImeMode,  // text boxes
@@ -54,6 +94,8 @@ enum class ColourRole { kForeground, kBackground };
 
 // Parts of a window's frame that a program switches on and off.
 enum class WindowFrameFlag { kTaskbarButton, kMinimiseButton, kMaximiseButton, kSystemMenu };
+
+enum class MenuState { kChecked, kEnabled, kVisible };
 
 // One line of a --test-events script: at `atMs` milliseconds after the script was armed, do `action` on the
 // object `target` (resolved by name when the time comes) with `argument`.
@@ -88,6 +130,8 @@ class ControlEvents {
   virtual void OnNotice(const Text& message, const Text& title) = 0;
   // For test events: the control that a name denotes now, or 0.
   virtual ControlHandle ResolveTestTarget(const Text& name) = 0;
+  // An item of a window's menu (its bar or a pop-up of it) was chosen; `command` is the number it was added with.
+  virtual void OnMenu(ControlHandle window, int command) { (void)window, (void)command; }
 };
 
 class ControlBackend {
@@ -160,6 +204,11 @@ class ControlBackend {
   // Moves a control into a frame, a picture box or back onto its window, at x, y of the new container.
   virtual void SetContainer(ControlHandle control, ControlHandle container, int x, int y) = 0;
   virtual ControlHandle Container(ControlHandle control) = 0;
+  // The window system's own window of a control (an X11 window id), made on request; 0 where there is none.
+  virtual uint64_t NativeWindow(ControlHandle control) {
+    (void)control;
+    return 0;
+  }
   virtual void Stack(ControlHandle control, bool toFront) = 0;  // 最前面, 最背面
   virtual void Focus(ControlHandle control) = 0;
   virtual ControlHandle FocusedControl() = 0;
@@ -177,9 +226,39 @@ class ControlBackend {
   virtual void SetClipboardText(const Text& text) = 0;
   virtual Text ClipboardText() = 0;
 
+  // View controls: their own properties, and adding and removing items (追加, 消せ). A picture text names a
+  // picture as LoadPictureSource reads it; `role` is the として-phrase as written.
+  virtual ViewOutcome SetViewProperty(ControlHandle control, const ViewRequest& request, Text& detail) = 0;
+  virtual ViewOutcome GetViewProperty(ControlHandle control, const ViewRequest& request, Text& result,
+                                      Text& detail) = 0;
+  // kNotMine when the control takes no items; kFailed or kDuplicate (message 99) with `detail` when the item
+  // could not be added.
+  virtual ViewOutcome AddViewItem(ControlHandle control, const Text& path, const Text& item, const Text& picture,
+                                  const Text& role, Text& detail) = 0;
+  // The の一覧 form: a whole list; false when the control has no list form of its own.
+  virtual bool AddViewItems(ControlHandle control, const Text& path, const Text& list, const Text& picture) = 0;
+  // Removes item n (views, tabs and panels count from 1); false when the control has no items.
+  virtual bool RemoveViewItem(ControlHandle control, int n) = 0;
+  // 挿入: text replaces the selection of a text control; false when the control is none.
+  virtual bool InsertText(ControlHandle control, const Text& text) = 0;
+
+  // Menus. A window's menu bar appears with its first pull-down menu (`parent` 0); `parent` may also be a menu
+  // made before, which makes a submenu. Items report their `command` when chosen; the caption "-" makes a
+  // separator; the text after a tab is shown at the right as the item's shortcut.
+  virtual MenuHandle AddMenu(ControlHandle window, MenuHandle parent, const Text& caption) = 0;
+  virtual MenuHandle AddMenuItem(ControlHandle window, MenuHandle parent, const Text& caption, int command) = 0;
+  virtual void SetMenuState(MenuHandle entry, MenuState state, bool on) = 0;
+  virtual void SetMenuText(MenuHandle entry, const Text& caption) = 0;
+  // Shows a menu as a pop-up at x, y on the screen (the pointer when none) and returns once it has closed; the
+  // chosen item has reported its command by then.
+  virtual void PopUpMenu(ControlHandle window, MenuHandle menu, std::optional<std::pair<int, int>> at) = 0;
+
   // Whether anything can still raise an event: a visible window, a running timer or a pending test event.
   virtual bool CanDeliverEvents() = 0;
   virtual void ScheduleTestEvents(std::vector<TestEvent> events) = 0;
+
+  // Drawing on windows and picture boxes, and pictures (media/drawing_backend.h); null: this backend cannot draw.
+  virtual media::DrawingBackend* Drawing() { return nullptr; }
 };
 
 // Where the object system gets its backend: the first window or control loads the GUI module. Null when no

@@ -43,6 +43,24 @@ constexpr KindRow kTemplates[] = {
     {ObjectKind::kFolderList, {ControlType::kFolderList, {256, 32, 49, 20}, u"", false, kFocus | kOwnKeys | kMouse}},
     {ObjectKind::kDriveList, {ControlType::kDriveList, {256, 56, 49, 20}, u"", false, kFocus}},
     {ObjectKind::kTimer, {ControlType::kTimer, {}, u"", false, 0}},
+    // Turtles are image objects of 32 × 32 pixels; their clicks run クリック and ダブルクリック.
+    {ObjectKind::kTurtle, {ControlType::kTurtle, {96, 160, 32, 32}, u"", false, kClickOnRelease | kDoubleClick}},
+    // Made at run time. Views report their own clicks; docked bars take the width of their window.
+    {ObjectKind::kListView,
+     {ControlType::kListView, {8, 8, 161, 97}, u"", false, kDoubleClick | kFocus | kOwnKeys | kMouse | kDropEvent}},
+    {ObjectKind::kTreeView,
+     {ControlType::kTreeView, {8, 8, 161, 97}, u"", false, kDoubleClick | kFocus | kOwnKeys | kMouse | kDropEvent}},
+    {ObjectKind::kToolbar, {ControlType::kToolbar, {0, 0, 312, 30}, u"", false, kMouse | kDropEvent}},
+    {ObjectKind::kStatusBar, {ControlType::kStatusBar, {0, 190, 312, 23}, u"", false, 0}},
+    {ObjectKind::kProgressBar, {ControlType::kProgressBar, {8, 8, 121, 17}, u"", false, 0}},
+    {ObjectKind::kSlider,
+     {ControlType::kSlider, {8, 8, 121, 33}, u"", false, kClickOnRelease | kFocus | kOwnKeys | kMouse | kDropEvent}},
+    {ObjectKind::kTab, {ControlType::kTabStrip, {8, 8, 161, 121}, u"", false, kFocus | kOwnKeys | kMouse | kDropEvent}},
+    {ObjectKind::kExtendedText,
+     {ControlType::kExtendedText, {8, 8, 161, 97}, u"", false,
+      kClickOnRelease | kDoubleClick | kFocus | kOwnKeys | kMouse | kDropEvent}},
+    {ObjectKind::kGrid,
+     {ControlType::kGrid, {8, 8, 161, 121}, u"", false, kDoubleClick | kFocus | kOwnKeys | kMouse | kDropEvent}},
 };
 
 struct GenericWord {

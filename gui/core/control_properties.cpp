@@ -26,10 +26,13 @@ constexpr Kinds kLabels = Of(ObjectKind::kLabel);
 constexpr Kinds kShapes = Of(ObjectKind::kShape);
 constexpr Kinds kFolderLists = Of(ObjectKind::kFolderList);
 constexpr Kinds kDriveLists = Of(ObjectKind::kDriveList);
+constexpr Kinds kWindows = Of(ObjectKind::kWindow);
 // Every template control but the timer, which has no shared properties.
 constexpr Kinds kControls = kButtons | kTextBoxes | kPictures | kLists | kScrollBars | kChecks | kOptions | kImages |
                             kLabels | kShapes | kFolderLists | kDriveLists | Of(ObjectKind::kFrame) |
-                            Of(ObjectKind::kLine);
+                            Of(ObjectKind::kLine) | Of(ObjectKind::kTurtle);
+// Windows and picture boxes draw: they share the drawing settings.
+constexpr Kinds kSurfaces = kPictures | kWindows;
 
 enum class Format {
   kYesNo, kNumber, kColour, kChoice, kText,
@@ -86,10 +89,11 @@ const PropertyRow kRows[] = {
     {u"折り返し", kTextBoxes | kLabels, Format::kYesNo, Attribute::kWordWrap},
     {u"自動調整", kPictures | kLabels, Format::kYesNo, Attribute::kAutoSize},
     {u"枠", kPictures, Format::kNumber, Attribute::kBorder},
-    {u"再描画", kPictures, Format::kYesNo, Attribute::kAutoRedraw},
-    {u"描画モード", kPictures, Format::kNumber, Attribute::kDrawMode},
-    {u"描画スタイル", kPictures, Format::kNumber, Attribute::kDrawStyle},
-    {u"座標", kPictures, Format::kChoice, Attribute::kScaleMode, {}, Access::kBoth, kScaleModes},
+    {u"再描画", kSurfaces, Format::kYesNo, Attribute::kAutoRedraw},
+    {u"オブジェクト再描画", kWindows, Format::kYesNo, Attribute::kClipControls, {}, Access::kSetOnly},
+    {u"描画モード", kSurfaces, Format::kNumber, Attribute::kDrawMode},
+    {u"描画スタイル", kSurfaces, Format::kNumber, Attribute::kDrawStyle},
+    {u"座標", kSurfaces, Format::kChoice, Attribute::kScaleMode, {}, Access::kBoth, kScaleModes},
     {u"数", kLists, Format::kNumber, Attribute::kItemCount, {}, Access::kReadOnly},
     {u"個数", kLists, Format::kNumber, Attribute::kItemCount, {}, Access::kReadOnly},
     {u"個数", kFolderLists | kDriveLists, Format::kNumber, Attribute::kItemCount, {}, Access::kGetOnly},
@@ -117,18 +121,18 @@ const PropertyRow kRows[] = {
     {u"線の太さ", kShapes, Format::kNumber, Attribute::kBorderWidth},
     {u"線の色", kShapes, Format::kColour, Attribute::kBorderColour},
     {u"線の種類", kShapes, Format::kNumber, Attribute::kBorderStyle},
-    {u"塗りつぶし色", kShapes | kPictures, Format::kColour, Attribute::kFillColour, {}, Access::kSetOnly},
-    {u"フォント名", kControls, Format::kText, {}, TextAttribute::kFontName},
-    {u"フォントサイズ", kControls, Format::kHundredths, Attribute::kFontSize},
-    {u"太字", kControls, Format::kYesNo, Attribute::kBold},
-    {u"斜体", kControls, Format::kYesNo, Attribute::kItalic},
-    {u"下線", kControls, Format::kYesNo, Attribute::kUnderline},
-    {u"取り消し線", kControls, Format::kYesNo, Attribute::kStrikeOut},
+    {u"塗りつぶし色", kShapes | kSurfaces, Format::kColour, Attribute::kFillColour, {}, Access::kSetOnly},
+    {u"フォント名", kControls | kWindows, Format::kText, {}, TextAttribute::kFontName},
+    {u"フォントサイズ", kControls | kWindows, Format::kHundredths, Attribute::kFontSize},
+    {u"太字", kControls | kWindows, Format::kYesNo, Attribute::kBold},
+    {u"斜体", kControls | kWindows, Format::kYesNo, Attribute::kItalic},
+    {u"下線", kControls | kWindows, Format::kYesNo, Attribute::kUnderline},
+    {u"取り消し線", kControls | kWindows, Format::kYesNo, Attribute::kStrikeOut},
     {u"タブインデックス", kControls, Format::kNumber, Attribute::kTabIndex},
     {u"タブ移動", kControls, Format::kYesNo, Attribute::kTabStop, {}, Access::kSetOnly},
     {u"階層", kControls, Format::kNumber, Attribute::kStackOrder, {}, Access::kSetOnly},
     {u"ドラッグ＆ドロップ", kControls, Format::kNumber, Attribute::kDropMode},
-    {u"マウスカーソル", kControls, Format::kCursor, Attribute::kCursorShape},
+    {u"マウスカーソル", kControls | kWindows, Format::kCursor, Attribute::kCursorShape},
     {u"配置", kControls, Format::kChoice, Attribute::kDock, {}, Access::kBoth, kDockNames},
     {u"フォルダ", kFolderLists, Format::kText, {}, TextAttribute::kFolder},
     {u"ドライブ", kDriveLists, Format::kText, {}, TextAttribute::kDrive},
@@ -173,6 +177,12 @@ std::vector<Text> ListItemsOf(const PropertyValue& value) {
     return lines;
   }
   return engine::ListToItems(value.text);
+}
+
+std::optional<int> CursorShapeOfWord(TextView word) {
+  const auto found = std::find(std::begin(kCursorNames), std::end(kCursorNames), word);
+  if (found == std::end(kCursorNames)) return std::nullopt;
+  return static_cast<int>(found - std::begin(kCursorNames));
 }
 
 bool IsKindProperty(TextView property) {

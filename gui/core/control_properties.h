@@ -3,6 +3,7 @@
 // stay with the object system. Toolkit-free: values reach the widgets through the ControlBackend.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "gui/core/control_backend.h"
@@ -11,14 +12,6 @@
 
 namespace rvk::gui {
 
-// A value being set: the phrase evaluated (or as written when it is a comma list), the list's items each
-// evaluated, and the number of the text.
-struct PropertyValue {
-  Text text;
-  std::vector<Text> items;
-  double number = 0;
-  bool writtenList = false;  // the phrase was a comma list: `text` is as written, `items` are the values
-};
 
 enum class PropertyOutcome {
   kNotMine,   // no property of this kind by that name
@@ -35,6 +28,9 @@ PropertyOutcome GetKindProperty(ControlBackend& backend, ObjectKind kind, Contro
 
 // Whether some kind has a property of that name (その and この take a property only when one does).
 bool IsKindProperty(TextView property);
+
+// The shape number of a word of the mouse pointer vocabulary (標準 0 … サイズ変更 15); none for other words.
+std::optional<int> CursorShapeOfWord(TextView word);
 
 // The items a list's 一覧 is set to: lines when the text holds CR LF, otherwise list items, unescaped.
 std::vector<Text> ListItemsOf(const PropertyValue& value);

@@ -64,6 +64,14 @@ void ObjectSystem::PlaceControlsIn(TextView name) {
   GuiObject* object = FindObject(name, false);
   if (object == nullptr) return;
   container_ = object->id;
+  // The current turtle goes along into a frame or picture box of its window, or back onto the window.
+  GuiObject* turtle = CurrentTurtle();
+  const bool holds = object->kind == ObjectKind::kWindow || object->kind == ObjectKind::kFrame ||
+                     object->kind == ObjectKind::kPicture;
+  if (turtle != nullptr && holds && WindowOf(*object) != nullptr && WindowOf(*object)->id == turtle->window) {
+    const Geometry g = backend_->GetGeometry(turtle->handle);
+    backend_->SetContainer(turtle->handle, object->handle, g.x, g.y);
+  }
 }
 
 Text ObjectSystem::ContainerName() {

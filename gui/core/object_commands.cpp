@@ -53,7 +53,7 @@ void AboutCommand(Statement& statement, ProgramContext& context) {
 void EndAboutCommand(Statement&, ProgramContext& context) { context.Engine->Objects().EndAbout(); }
 
 void InsertCommand(Statement& statement, ProgramContext& context) {
-  context.Engine->Objects().InsertText(statement.Target, statement.Operand);
+  context.Engine->Objects().InsertCommand(statement);
 }
 
 void DroppedFilesFunction(Text& result, const Text&, engine::Engine& engine) {

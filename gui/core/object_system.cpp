@@ -12,6 +12,7 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
 #include "lang/reader/brackets.h"
+#include "media/pixels.h"
 
 namespace rvk::gui {
 
@@ -35,10 +36,8 @@ bool IsListKind(ObjectKind kind) {
 
 // Property names that this build does not handle yet: they say so instead of 102.
 constexpr TextView kNotBuiltProperties[] = {
-    u"透明色", u"塗りつぶし色", u"絵", u"イメージ", u"マウスカーソル", u"タブインデックス", u"タブ移動",
-    u"フォント名", u"フォントサイズ", u"文字セット", u"太字", u"斜体", u"下線", u"取り消し線", u"階層",
-    u"ドラッグ＆ドロップ", u"ハンドル", u"ＤＣハンドル", u"コンテキストハンドル",
-    u"再描画", u"オブジェクト再描画", u"描画モード", u"描画スタイル", u"変形", u"描画ロック", u"座標"};
+    u"タブインデックス", u"タブ移動", u"文字セット", u"階層", u"ドラッグ＆ドロップ", u"ハンドル", u"ＤＣハンドル",
+    u"コンテキストハンドル"};
 
 bool NotBuilt(TextView property) {
   return std::find(std::begin(kNotBuiltProperties), std::end(kNotBuiltProperties), property) !=
@@ -49,7 +48,8 @@ constexpr TextView kBuiltProperties[] = {
     u"位置", u"大きさ", u"位置と大きさ", u"縦", u"横", u"幅", u"高さ", u"名前", u"内容", u"表示", u"有効", u"色",
     u"背景", u"ヒント", u"情報", u"入力ロック", u"種類", u"オブジェクト名", u"オブジェクト番号", u"中の幅",
     u"中の高さ", u"中の大きさ", u"時間", u"間隔", u"表示場所", u"オブジェクト数", u"状態", u"アイコン", u"位置固定",
-    u"透明度", u"最前面", u"初期状態", u"タスクバー表示", u"最小化ボタン", u"最大化ボタン", u"システムメニュー"};
+    u"透明度", u"最前面", u"初期状態", u"タスクバー表示", u"最小化ボタン", u"最大化ボタン", u"システムメニュー",
+    u"絵", u"イメージ", u"透明色", u"変形", u"描画ロック"};
 
 bool KnownProperty(TextView property) {
   return NotBuilt(property) || IsKindProperty(property) ||
@@ -129,6 +129,7 @@ GuiObject* ObjectSystem::MainWindow(bool create) {
   mainWindow_ = object->id;
   GuiObject* main = object.get();
   objects_[object->id] = std::move(object);
+  PrepareDrawing(*main);
   return main;
 }
 
@@ -140,6 +141,13 @@ GuiObject* ObjectSystem::CurrentWindow() {
 }
 
 GuiObject* ObjectSystem::Lookup(TextView written, ObjectId* owner) {
+  GuiObject* object = LookupName(written, owner);
+  // Naming a turtle anywhere makes it the one the turtle commands move.
+  if (object != nullptr && object->kind == ObjectKind::kTurtle) turtleObject_ = object->id;
+  return object;
+}
+
+GuiObject* ObjectSystem::LookupName(TextView written, ObjectId* owner) {
   const Text name = Trim(written);
   if (name.empty()) return nullptr;
   const Text key = NameKey(name);
@@ -199,7 +207,7 @@ Text ObjectSystem::QuietNumberPart(TextView part) {
   return {};
 }
 
-const GuiObject* ObjectSystem::Peek(TextView name) { return Lookup(name); }
+const GuiObject* ObjectSystem::Peek(TextView name) { return LookupName(name, nullptr); }
 
 GuiObject* ObjectSystem::FindObject(TextView name, bool quiet) {
   if (Trim(name).empty()) {
@@ -225,6 +233,17 @@ void ObjectSystem::RegisterName(GuiObject& window, ObjectId object, TextView nam
   if (object == 0) return;
   window.names[key] = object;
   window.reverse.emplace(object, FullWidthName(name));  // the first name stays the reverse name
+}
+
+Text ObjectSystem::NameOfHandle(ControlHandle handle) {
+  const GuiObject* object = ByHandle(handle);
+  return object != nullptr ? ObjectName(*object) : Text();
+}
+
+void ObjectSystem::MakeCurrentWindow(ControlHandle window) {
+  if (const GuiObject* object = ByHandle(window); object != nullptr && object->kind == ObjectKind::kWindow) {
+    currentWindow_ = object->id;
+  }
 }
 
 Text ObjectSystem::ObjectName(const GuiObject& object) {
@@ -258,6 +277,7 @@ GuiObject* ObjectSystem::MakeWindow(const ParsedName& parsed, TextView alias, bo
   windows_[NameKey(object->tag)] = object->id;
   GuiObject* window = object.get();
   objects_[object->id] = std::move(object);
+  PrepareDrawing(*window);
   if (show) backend->SetVisible(window->handle, true);
   currentWindow_ = lastObject_ = container_ = window->id;
   return window;
@@ -292,12 +312,18 @@ GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bo
     const bool intoContainer = container != nullptr && container->kind != ObjectKind::kWindow &&
                                container->window == window->id && parsed.number != 0;
     if (parsed.number != 0) {
-      // A clone goes to the drawing position of its container: the centre of the window's client area, or of the
-      // frame or picture box that 場所 named.
-      const Geometry area =
-          intoContainer ? backend_->GetGeometry(container->handle) : backend_->ClientArea(window->handle);
-      place.x = area.width / 2;
-      place.y = area.height / 2;
+      // A clone goes to the drawing position of its container: the current point of the window or of the picture
+      // box that 場所 named (which starts at its centre), the centre of a frame.
+      GuiObject& holder = intoContainer ? *container : *window;
+      if (holder.kind == ObjectKind::kFrame) {
+        const Geometry area = backend_->GetGeometry(holder.handle);
+        place.x = area.width / 2;
+        place.y = area.height / 2;
+      } else {
+        const double scale = PixelsPerUnit(holder);
+        place.x = static_cast<int>(std::clamp(std::nearbyint(holder.currentX * scale), -1e9, 1e9));
+        place.y = static_cast<int>(std::clamp(std::nearbyint(holder.currentY * scale), -1e9, 1e9));
+      }
     }
     if (intoContainer) backend_->SetContainer(control->handle, container->handle, place.x, place.y);
     backend_->SetGeometry(control->handle, place);
@@ -312,6 +338,15 @@ GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bo
     backend_->SetTimer(control->handle, 0, true);
   }
   RegisterName(*window, control->id, alias.empty() ? TextView(parsed.canonical) : alias);
+  if (control->kind == ObjectKind::kPicture) {
+    // A picture box's drawing point starts at its centre, as a window's does.
+    control->currentX = static_cast<float>(design->design.width / 2.0);
+    control->currentY = static_cast<float>(design->design.height / 2.0);
+  }
+  if (control->kind == ObjectKind::kTurtle) {
+    turtleObject_ = control->id;
+    ShowHeadingPicture(control);
+  }
   if (visible && design->type != ControlType::kTimer) {
     backend_->SetVisible(control->handle, true);
     // The host window appears once the program puts something into it.
@@ -337,11 +372,16 @@ void ObjectSystem::Make(TextView writtenName, TextView writtenAlias, bool visibl
     name = owned;
   }
   if (menu) {
-    engine_.ReportNotAvailable(u"作れ（" + name + u"）");
+    if (name.starts_with(u"メニュー")) {
+      StartMenu(TextView(name).substr(4));
+    } else {
+      AddMenuLine(TextView(name).substr(6));
+    }
     return;
   }
   const ParsedName parsed = ParseName(name, [this](TextView part) { return engine_.EvaluatePhrase(part); });
   if (parsed.kind == nullptr) {
+    if (MakePluginControl(name, alias, visible)) return;
     engine_.ReportError(103, kWarningIcon, name);
     return;
   }
@@ -355,6 +395,35 @@ void ObjectSystem::Make(TextView writtenName, TextView writtenAlias, bool visibl
   }
   if (EnsureBackend() == nullptr) return;
   AddControl(parsed, alias, visible);
+}
+
+bool ObjectSystem::MakePluginControl(const Text& name, TextView alias, bool visible) {
+  if (!engine_.Plugins) return false;
+  size_t digits = name.size();
+  while (digits > 0 && ((name[digits - 1] >= u'0' && name[digits - 1] <= u'9') ||
+                        (name[digits - 1] >= u'０' && name[digits - 1] <= u'９'))) {
+    --digits;
+  }
+  if (digits == 0 || digits == name.size() || !engine_.Plugins->IsRegistered(TextView(name).substr(0, digits))) {
+    return false;
+  }
+  if (EnsureBackend() == nullptr) return true;
+  // The plug-in lives in a picture box of its own, known by the plug-in's name.
+  ParsedName box = ParseName(u"ピクチャー0", [](TextView part) { return Text(part); });
+  static int nextBox = 30000;  // clear of the numbers programs give picture boxes
+  box.number = nextBox < 32767 ? nextBox++ : nextBox;
+  box.canonical = name;
+  GuiObject* control = AddControl(box, alias, visible);
+  GuiObject* window = control != nullptr ? Get(control->window) : nullptr;
+  if (window == nullptr) return true;
+  engine::OutsideObjects::Box made;
+  made.name = alias.empty() ? name : Text(alias);
+  made.fullName = ObjectName(*window) + u"の" + made.name;
+  made.nativeWindow = backend_->NativeWindow(control->handle);
+  const Geometry place = backend_->GetGeometry(control->handle);
+  made.x = place.x, made.y = place.y, made.width = place.width, made.height = place.height;
+  if (!engine_.Plugins->MakeControl(TextView(name).substr(0, digits), made)) RemoveObject(*control);
+  return true;
 }
 
 void ObjectSystem::Use(TextView name, TextView alias) {
@@ -372,6 +441,7 @@ void ObjectSystem::DropObject(ObjectId id) {
   if (currentWindow_ == id) currentWindow_ = 0;
   if (container_ == id) container_ = 0;
   if (mainWindow_ == id) mainWindow_ = 0;
+  if (turtleObject_ == id) turtleObject_ = 0;
   objects_.erase(id);
 }
 
@@ -386,9 +456,15 @@ void ObjectSystem::ResetObjects() {
   objects_.clear();
   byHandle_.clear();
   windows_.clear();
-  mainWindow_ = currentWindow_ = lastObject_ = subject_ = savedSubject_ = 0;
+  mainWindow_ = currentWindow_ = lastObject_ = subject_ = savedSubject_ = turtleObject_ = 0;
+  container_ = 0;
+  turtle_ = media::TurtleState{};
+  pictures_ = media::PictureSettings{};
+  ResetDrawing();
   keepOpen_ = false;
   windowCount_ = 1;
+  menuBuilder_ = {};
+  windowsWithMenuBar_ = 0;
   droppedFiles_.clear();
   pressedKey_.clear();
   writtenObject_.clear();
@@ -435,13 +511,17 @@ void ObjectSystem::Remove(TextView phrase) {
   if (of != Text::npos) {
     GuiObject* object = FindObject(TextView(text).substr(0, of), false);
     if (object == nullptr) return;
-    // List and combo boxes count their items from 0. Views, tabs and panels are not made by this build; other
-    // objects ignore the item part.
-    if (IsListKind(object->kind)) {
+    // List and combo boxes count their items from 0; views, tabs and panels from 1; other objects ignore the item
+    // part.
+    if (IsListKind(object->kind) || IsViewKind(object->kind)) {
       const Text item = engine_.EvaluatePhrase(TextView(text).substr(of + 1));
       const double n = engine::ToNumber(item);
       if (engine::IsNumericText(item) && n >= -32768 && n <= 32767) {
-        backend_->RemoveItem(object->handle, static_cast<int>(std::nearbyint(n)));
+        if (IsListKind(object->kind)) {
+          backend_->RemoveItem(object->handle, static_cast<int>(std::nearbyint(n)));
+        } else {
+          backend_->RemoveViewItem(object->handle, static_cast<int>(std::nearbyint(n)));
+        }
       }
     }
     return;
@@ -601,8 +681,16 @@ std::optional<std::pair<GuiObject*, Text>> ObjectSystem::ResolvePath(TextView pa
 }
 
 bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
+  if (const std::optional<Text> property = DialogPropertyOf(path)) {
+    SetDialogProperty(*property, valuePhrase);
+    return true;
+  }
   if (const std::optional<Text> property = TrayProperty(path)) {
     SetTrayProperty(*property, valuePhrase);
+    return true;
+  }
+  if (const std::optional<Text> property = MenuPropertyOf(path)) {
+    SetMenuProperty(*property, valuePhrase);
     return true;
   }
   if (ReservedObjectProperty(path, &valuePhrase, nullptr)) return true;
@@ -614,8 +702,16 @@ bool ObjectSystem::TrySetProperty(TextView path, TextView valuePhrase) {
 }
 
 void ObjectSystem::ChangeProperty(TextView path, TextView valuePhrase) {
+  if (const std::optional<Text> property = DialogPropertyOf(path)) {
+    SetDialogProperty(*property, valuePhrase);
+    return;
+  }
   if (const std::optional<Text> property = TrayProperty(path)) {
     SetTrayProperty(*property, valuePhrase);
+    return;
+  }
+  if (const std::optional<Text> property = MenuPropertyOf(path)) {
+    SetMenuProperty(*property, valuePhrase);
     return;
   }
   if (ReservedObjectProperty(path, &valuePhrase, nullptr)) return;
@@ -633,6 +729,14 @@ bool ObjectSystem::TryGetProperty(TextView path, TextView argument, Text& result
   if (const std::optional<Text> property = TrayProperty(path)) {
     result.clear();
     GetTrayProperty(*property, result);
+    return true;
+  }
+  if (const std::optional<Text> property = MenuPropertyOf(path)) {
+    result = GetMenuProperty(*property);
+    return true;
+  }
+  if (const std::optional<Text> property = DialogPropertyOf(path)) {
+    result = GetDialogProperty(*property);
     return true;
   }
   if (ReservedObjectProperty(path, nullptr, &result)) return true;
@@ -714,6 +818,10 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     return true;
   }
 
+  if (ViewFirst(object.kind, property)) {
+    if (const std::optional<bool> done = SetViewProperty(object, writtenName, property, value)) return *done;
+  }
+
   auto centreIn = [&](bool horizontal, bool vertical) {
     Geometry area;
     if (isWindow) {
@@ -730,6 +838,14 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     if (vertical) g.y = area.y + (area.height - g.height) / 2;
   };
 
+  // A window or picture box keeps an image of its size: sizes beyond what can be drawn on are refused, not
+  // allocated.
+  auto tooLarge = [&](int width, int height) {
+    if ((!isWindow && object.kind != ObjectKind::kPicture) || media::SizeAllowed(width, height)) return false;
+    engine_.ReportError(8, kInformationIcon, value.text);
+    return true;
+  };
+
   if (property == u"位置") {
     if (value.text == u"中央") {
       centreIn(true, true);
@@ -744,10 +860,12 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     }
     g.width = std::max(0, Item(value, 0, g.width));
     g.height = std::max(0, Item(value, 1, g.height));
+    if (tooLarge(g.width, g.height)) return false;
     backend.SetGeometry(h, g);
   } else if (property == u"位置と大きさ") {
     g = {Item(value, 0, g.x), Item(value, 1, g.y), std::max(0, Item(value, 2, g.width)),
          std::max(0, Item(value, 3, g.height))};
+    if (tooLarge(g.width, g.height)) return false;
     backend.SetGeometry(h, g);
     // Windows take their state last, as a number.
     if (const int state = Item(value, 4, -1); isWindow && state >= 0 && state <= 2) backend.SetWindowState(h, state);
@@ -761,6 +879,7 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     backend.SetGeometry(h, g);
   } else if (property == u"幅" || property == u"高さ") {
     if (engine::IsNumericText(value.text)) (property == u"幅" ? g.width : g.height) = std::max(0, Item(value, 0, 0));
+    if (tooLarge(g.width, g.height)) return false;
     backend.SetGeometry(h, g);
   } else if (isWindow && (property == u"中の幅" || property == u"中の高さ" || property == u"中の大きさ")) {
     Geometry client = backend.ClientArea(h);
@@ -770,6 +889,7 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
       client.width = std::max(0, Item(value, 0, client.width));
       client.height = std::max(0, Item(value, 1, client.height));
     }
+    if (tooLarge(client.width, client.height)) return false;
     backend.SetClientSize(h, client.width, client.height);
   } else if (property == u"名前" || property == u"内容") {
     backend.SetText(h, value.text);
@@ -794,6 +914,8 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     SwitchTextBoxFamily(object, value.text == u"1");
   } else if (isWindow && IsWindowProperty(property)) {
     return SetWindowProperty(object, property, value);
+  } else if (IsPictureProperty(property)) {
+    return SetPictureProperty(object, writtenName, property, value);
   } else if (property == u"表示場所" && !isWindow) {
     GuiObject* container = FindObject(valuePhrase, false);
     if (container == nullptr) return false;
@@ -813,6 +935,9 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
       engine_.ReportError(11, engine::kStopIcon);
     }
     return outcome == PropertyOutcome::kDone;
+  } else if (const std::optional<bool> done =
+                 IsViewKind(object.kind) ? SetViewProperty(object, writtenName, property, value) : std::nullopt) {
+    return *done;
   } else if (NotBuilt(property)) {
     engine_.ReportNotAvailable(property);
     return false;
@@ -841,6 +966,9 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
       return false;
     }
     return true;
+  }
+  if (ViewFirst(object.kind, property)) {
+    if (const std::optional<bool> done = GetViewProperty(object, property, result, unknown)) return *done;
   }
   const Geometry g = backend.GetGeometry(h);
   if (property == u"位置") {
@@ -883,6 +1011,8 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
     result = YesNo(backend.IsReadOnly(h));
   } else if (isWindow && IsWindowProperty(property)) {
     result = GetWindowProperty(object, property);
+  } else if (IsPictureProperty(property)) {
+    result = GetPictureProperty(object, property);
   } else if (property == u"オブジェクト名") {
     result = ObjectName(object);
   } else if (property == u"オブジェクト番号" && !isWindow) {
@@ -905,6 +1035,9 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
       unknown = true;
     }
     return outcome == PropertyOutcome::kDone;
+  } else if (const std::optional<bool> done =
+                 IsViewKind(object.kind) ? GetViewProperty(object, property, result, unknown) : std::nullopt) {
+    return *done;
   } else if (NotBuilt(property)) {
     engine_.ReportNotAvailable(property);
     return false;
@@ -922,6 +1055,11 @@ std::vector<Text> ObjectSystem::EventNames(GuiObject& object, TextView eventWord
   GuiObject* window = Get(object.window);
   const Text windowName = window != nullptr ? window->tag : Text();
   if (object.kind == ObjectKind::kTimer) return TimerEventNames(windowName, object.number, eventWord);
+  // Turtles raise the bare words クリック and ダブルクリック, for every turtle alike.
+  if (object.kind == ObjectKind::kTurtle) {
+    if (eventWord == u"をクリック" || eventWord == u"をダブルクリック") return {Text(eventWord.substr(1))};
+    return {};
+  }
   Text name;
   if (window != nullptr) {
     if (const auto found = window->reverse.find(object.id); found != window->reverse.end()) name = found->second;

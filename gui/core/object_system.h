@@ -10,13 +10,22 @@
 #include <set>
 #include <vector>
 
+#include "gui/core/common_dialog.h"
 #include "gui/core/control_backend.h"
+#include "gui/core/menus.h"
 #include "gui/core/object_names.h"
 #include "gui/core/tray_icon.h"
 #include "lang/text/text.h"
+#include "media/picture_settings.h"
+#include "media/turtle.h"
 
 namespace rvk::engine {
 class Engine;
+struct Statement;
+}
+
+namespace rvk::media {
+class DrawingBackend;
 }
 
 namespace rvk::gui {
@@ -39,6 +48,12 @@ struct GuiObject {
   std::map<Text, ObjectId> names;     // NameKey of a registered name -> control
   std::map<ObjectId, Text> reverse;   // control -> its first registered name
   std::map<Text, Text> prop;          // 種類, 初期状態 …
+  // Windows and picture boxes: the current drawing point, in the surface's scale units, and the pen width.
+  float currentX = 0, currentY = 0;
+  int drawWidth = 1;
+  Text pictureSource;  // 絵 as the program wrote it
+  bool hasMenuBar = false;
+  MenuInfo menus;
   // Controls.
   Text info;  // 情報
   int timerInterval = 0;
@@ -52,8 +67,9 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
 
   // Whether any object was made in this run; property look-ups are skipped while none was.
   bool HasObjects() const { return !objects_.empty(); }
-  // Reserved object names (special_objects.cpp): the main window (ウィンドウ０), which exists from the start of a
-  // run, disk drives (ドライブＣ), and the objects of areas not built yet (選択ウィンドウ, メニュー, 呼び出し元).
+  // Reserved object names (reserved_objects.cpp): the main window (ウィンドウ０), which exists from the start of a
+  // run, disk drives (ドライブＣ), the common dialog object (選択ウィンドウ), the menus of the current window
+  // (メニュー), and the objects of areas not built yet (呼び出し元).
   static bool IsReservedObjectName(TextView name);
   // Whether a property path's object part is a reserved name: its property is asked even before any object exists.
   static bool NamesReservedObject(TextView path);
@@ -101,16 +117,23 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // Another object is reported (105).
   void FindInTextBox(TextView name, const Text& find, const Text& replace, bool replacing);
 
-  // 追加 of an item, or of a whole list (…の一覧), to a list or combo box; 挿入 of text at the caret of a text box
-  // or a combo box with text entry (item_commands.cpp).
-  void AddItems(TextView targetPhrase, TextView itemPhrase);
-  void InsertText(TextView targetPhrase, TextView textPhrase);
-
   // Property access. A path that names no object is no property: the caller treats it as a variable.
   bool TrySetProperty(TextView path, TextView valuePhrase);
   bool TryGetProperty(TextView path, TextView argument, Text& result);
   // 変え: the を-phrase is the path; a path that names no object is reported (104).
   void ChangeProperty(TextView path, TextView valuePhrase);
+
+  // The common dialog object 選択ウィンドウ (common_dialog.cpp); it lives as long as this object system.
+  CommonDialog& Dialog() { return dialog_; }
+
+  // Menus (menus.cpp): メニュー and サブメニュー lines, ポップアップメニュー.
+  void StartMenu(TextView captionPhrase);
+  void AddMenuLine(TextView line);
+  void PopUp(TextView captionPhrase, TextView positionPhrase);
+
+  // 追加 of items to a list-like object, and 挿入 of text at the caret (item_commands.cpp).
+  void AddCommand(engine::Statement& statement);
+  void InsertCommand(engine::Statement& statement);
 
   // The notification-area icon (tray_commands.cpp): タスクトレイに追加, 表示 of a balloon.
   void AddToTray();
@@ -129,6 +152,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   void OnKeyPress(ControlHandle control) override;
   void OnMouse(ControlHandle control, Mouse action, int button, int x, int y) override;
   void OnNotice(const Text& message, const Text& title) override;
+  void OnMenu(ControlHandle window, int command) override;
   const Text& PressedButton() const { return pressedButton_; }
   int MouseX() const { return mouseX_; }
   int MouseY() const { return mouseY_; }
@@ -137,8 +161,37 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   // TrayEvents: the icon's window comes to the front and raises its click events.
   void OnTrayClick(TrayClick click) override;
 
+  // For the host interface: the program's name of the object behind a handle ("" for none), and a window made
+  // the current one (a handle that is no window changes nothing).
+  Text NameOfHandle(ControlHandle handle);
+  void MakeCurrentWindow(ControlHandle window);
+
   // For tests: the object a name denotes, without reporting or changing その.
   const GuiObject* Peek(TextView name);
+
+  // Drawing (media/, gui/core/drawing_places.cpp): where drawing goes, the turtles and their shared state.
+  // The drawing backend, loaded on first need; null after reporting that `need` needs a display.
+  media::DrawingBackend* Drawing(TextView need);
+  ControlBackend& Controls() { return *backend_; }  // once Drawing() or an object made the backend
+  // The object a name denotes (104 when none, unless `quiet`); a window becomes the current one.
+  GuiObject* Find(TextView name, bool quiet) { return FindObject(name, quiet); }
+  GuiObject* Object(ObjectId id) { return Get(id); }
+  GuiObject* WindowOf(GuiObject& object) { return object.kind == ObjectKind::kWindow ? &object : Get(object.window); }
+  Text NameOf(const GuiObject& object) { return ObjectName(object); }
+  // Where the turtle draws (場所): a window, picture box or frame; the current window when none was chosen.
+  GuiObject* DrawingContainer();
+  // The turtle the turtle commands move: the one last named, else turtle 0 of the current window.
+  GuiObject* CurrentTurtle();
+  media::TurtleState& Turtle() { return turtle_; }
+  media::PictureSettings& Pictures() { return pictures_; }
+  // The scale of a surface: pixels per unit of its current point.
+  double PixelsPerUnit(GuiObject& surface);
+  // Drawing on the main window brings it onto the screen, as putting a control into it does.
+  void ShowDrawnWindow(GuiObject& surface);
+  // The turtles' picture for the present heading, given to `turtle` (or to the current turtle).
+  void ShowHeadingPicture(GuiObject* turtle = nullptr);
+  // Every control made by the program in the current window, the last made first (クリア of オブジェクト).
+  void RemoveMadeObjects();
 
  private:
   struct Request;
@@ -153,18 +206,23 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   GuiObject* MainWindow(bool create);
   GuiObject* CurrentWindow();
   // The object a name denotes, without reports. A name of the form window の object sets `owner` to that window.
+  // A turtle found becomes the current one.
   GuiObject* Lookup(TextView name, ObjectId* owner = nullptr);
+  GuiObject* LookupName(TextView name, ObjectId* owner);
+  // A new window's drawing point at its centre and its turtle 0, which becomes the current turtle.
+  void PrepareDrawing(GuiObject& window);
+  void ResetDrawing();  // a new run: no drawing lock, the usual pointer
   Text QuietNumberPart(TextView part);  // registries and window の object; no reserved names, no reports
   GuiObject* FindObject(TextView name, bool quiet);
   GuiObject* MakeWindow(const ParsedName& parsed, TextView alias, bool show);
   GuiObject* AddControl(const ParsedName& parsed, TextView alias, bool visible);
+  // A control plug-in (a registered plug-in name and a number) in a box of the current window; false when the
+  // name is no such thing.
+  bool MakePluginControl(const Text& name, TextView alias, bool visible);
   void RegisterName(GuiObject& window, ObjectId object, TextView name);
   Text ObjectName(const GuiObject& object);
   void RemoveObject(GuiObject& object);
   void PlaceIn(GuiObject& control, GuiObject& container);
-  // The object 追加 adds to: the に-phrase, a control of a window, or the object before の (item_commands.cpp).
-  GuiObject* ItemTarget(TextView phrase);
-  void AddItemTo(GuiObject& target, const Text& item);
   // The property of a drive, or of a reserved object this build does not make (which reports so); false when
   // the path names no such object. `valuePhrase` set: a write; else a read into `result`.
   bool ReservedObjectProperty(TextView path, const TextView* valuePhrase, Text* result);
@@ -187,10 +245,24 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   std::optional<std::pair<GuiObject*, Text>> ResolvePath(TextView path);
   bool SetProperty(GuiObject& object, const Text& writtenName, const Text& property, TextView valuePhrase);
   bool GetProperty(GuiObject& object, const Text& property, Text& result, bool& unknown);
+  // The view controls' own properties (view_properties.cpp): none when the control has no such property.
+  static bool IsViewKind(ObjectKind kind);
+  static bool ViewFirst(ObjectKind kind, const Text& property);
+  std::optional<bool> SetViewProperty(GuiObject& object, const Text& writtenName, const Text& property,
+                                      const PropertyValue& value);
+  std::optional<bool> GetViewProperty(GuiObject& object, const Text& property, Text& result, bool& unknown);
+  // 追加 and 挿入 (item_commands.cpp).
+  bool AddItem(GuiObject& target, const Text& path, const Text& item, const Text& picture, const Text& role);
+  void AddItems(GuiObject& target, const Text& path, const Text& list, const Text& picture);
   // The properties only windows have (window_properties.cpp).
   static bool IsWindowProperty(TextView property);
   bool SetWindowProperty(GuiObject& window, const Text& property, const PropertyValue& value);
   Text GetWindowProperty(GuiObject& window, const Text& property);
+  // 絵, イメージ and 透明色 (picture_properties.cpp).
+  static bool IsPictureProperty(TextView property);
+  bool SetPictureProperty(GuiObject& object, const Text& writtenName, const Text& property,
+                          const PropertyValue& value);
+  Text GetPictureProperty(GuiObject& object, const Text& property);
   void ApplyWindowKind(GuiObject& window, int kind);
   void ApplyInitialState(GuiObject& window);  // as the window is shown
   void ReportNoDisplay(TextView need);
@@ -198,6 +270,16 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   std::optional<Text> TrayProperty(TextView path);
   void SetTrayProperty(const Text& property, TextView valuePhrase);
   bool GetTrayProperty(const Text& property, Text& result);
+  // 選択ウィンドウの*property*: the property, when the path's object is the common dialog object.
+  std::optional<Text> DialogPropertyOf(TextView path);
+  void SetDialogProperty(const Text& property, TextView valuePhrase);
+  Text GetDialogProperty(const Text& property);
+  void ReportNoDialogProperty(const Text& property);
+  // メニューの*path*の*property*: the text after メニューの, when the path's object is the pseudo-object メニュー.
+  std::optional<Text> MenuPropertyOf(TextView path);
+  MenuEntry* MenuEntryAt(const Text& pathAndProperty, Text& property);
+  void SetMenuProperty(const Text& pathAndProperty, TextView valuePhrase);
+  Text GetMenuProperty(const Text& pathAndProperty);
 
   engine::Engine& engine_;
   BackendSource* source_;
@@ -211,6 +293,9 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   ObjectId currentWindow_ = 0;
   ObjectId container_ = 0;  // 場所: where new controls go; 0 or a window means the current window
   ObjectId lastObject_ = 0;
+  ObjectId turtleObject_ = 0;
+  media::TurtleState turtle_;
+  media::PictureSettings pictures_;
   ObjectId subject_ = 0;
   ObjectId savedSubject_ = 0;
   bool keepOpen_ = false;
@@ -223,6 +308,14 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   Text writtenObject_;  // the object part of the last property path, as written (for messages)
   std::set<std::pair<ObjectId, Text>> runningEvents_;
   TrayIcon tray_;
+  // The pull-down menu being built: its window, the open menus (the pull-down menu first) and their captions.
+  struct MenuBuilder {
+    ObjectId window = 0;
+    std::vector<MenuHandle> handles;
+    std::vector<Text> captions;
+  } menuBuilder_;
+  int windowsWithMenuBar_ = 0;
+  CommonDialog dialog_;
 };
 
 }  // namespace rvk::gui

@@ -14,7 +14,7 @@ constexpr TestAction kActions[] = {
     {u"click", nullptr},         {u"dblclick", nullptr},          {u"mouse", "down, up or move and X,Y"},
     {u"key", "a key"},           {u"drop", "a file"},             {u"close", nullptr},
     {u"focus", nullptr},         {u"resize", "W,H"},              {u"select", "an item number"},
-    {u"scroll", "a value"},
+    {u"scroll", "a value"},      {u"menu", "a menu path (ファイル/開く)"},
 };
 
 const TestAction* FindAction(TextView name) {
@@ -71,7 +71,7 @@ std::vector<TestEvent> ParseTestEvents(TextView script, std::string& error) {
     const TestAction* action = FindAction(event.action);
     if (action == nullptr) {
       return fail("unknown action '" + text::ToUtf8(event.action) +
-                  "' (click, dblclick, mouse, key, drop, close, focus, resize, select or scroll)");
+                  "' (click, dblclick, mouse, key, drop, close, focus, resize, select, scroll or menu)");
     }
     event.target = Field(line, at);
     if (event.target.empty()) return fail("no object named");

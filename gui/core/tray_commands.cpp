@@ -14,12 +14,7 @@ namespace rvk::gui {
 using engine::kWarningIcon;
 
 void AddCommand(engine::Statement& statement, engine::ProgramContext& context) {
-  engine::Engine& engine = *context.Engine;
-  if (reader::TrimSpaces(statement.Target) == kTrayWord) {
-    engine.Objects().AddToTray();
-    return;
-  }
-  engine.Objects().AddItems(statement.Target, statement.Operand);
+  context.Engine->Objects().AddCommand(statement);
 }
 
 void ObjectSystem::AddToTray() {

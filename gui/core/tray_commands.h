@@ -6,7 +6,7 @@
 namespace rvk::gui {
 
 // 追加: *anything*をタスクトレイに追加 puts the current window's icon into the notification area; other targets
-// take items (ObjectSystem::AddItems).
+// take items (gui/core/item_commands.cpp).
 void AddCommand(engine::Statement& statement, engine::ProgramContext& context);
 
 }  // namespace rvk::gui

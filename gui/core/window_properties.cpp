@@ -8,6 +8,8 @@
 #include "gui/core/object_system.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/numbers.h"
+#include "media/drawing_backend.h"
+#include "media/window_shape.h"
 
 namespace rvk::gui {
 namespace {
@@ -63,7 +65,8 @@ Text YesNoText(bool value) { return value ? Text(u"1") : Text(u"0"); }
 }  // namespace
 
 bool ObjectSystem::IsWindowProperty(TextView property) {
-  static constexpr TextView kOwn[] = {u"状態", u"初期状態", u"最前面", u"種類", u"透明度", u"アイコン", u"位置固定"};
+  static constexpr TextView kOwn[] = {u"状態", u"初期状態", u"最前面", u"種類", u"透明度", u"アイコン", u"位置固定",
+                                      u"変形", u"描画ロック"};
   return FrameRowOf(property) != nullptr || std::find(std::begin(kOwn), std::end(kOwn), property) != std::end(kOwn);
 }
 
@@ -129,6 +132,26 @@ bool ObjectSystem::SetWindowProperty(GuiObject& window, const Text& property, co
   } else if (property == u"位置固定") {
     engine_.ReportErrorText(u"%1は取得のみ可能な設定項目です。", 99, engine::kInformationIcon, property);
     return false;
+  } else if (property == u"変形") {
+    media::DrawingBackend* drawing = Drawing(property);
+    if (drawing == nullptr) return false;
+    // 1 cuts the outline to the window's picture: the pixels unlike its top-left one.
+    const bool shaped = engine::IsNumericText(value.text) && value.number == 1;
+    std::vector<media::Rect> runs;
+    if (shaped) {
+      if (const std::optional<media::PixelImage> picture = drawing->PictureOf(h)) {
+        runs = media::ShapeRuns(*picture, backend.GetGeometry(h).height);
+      }
+    }
+    window.prop[u"変形"] = YesNoText(shaped);
+    drawing->SetWindowShape(h, runs);
+  } else if (property == u"描画ロック") {
+    media::DrawingBackend* drawing = Drawing(property);
+    if (drawing == nullptr) return false;
+    pictures_.drawingLocked = yes;
+    backend.SetAttribute(h, Attribute::kAutoRedraw, yes ? 1 : 0);
+    drawing->SetDrawingLock(yes);
+    if (yes) backend.Repaint(h);
   } else if (const FrameRow* row = FrameRowOf(property)) {
     backend.SetFrameFlag(h, row->flag, yes);
   } else {
@@ -145,6 +168,8 @@ Text ObjectSystem::GetWindowProperty(GuiObject& window, const Text& property) {
   if (property == u"種類") return ChoiceText(kWindowKinds, KeptNumber(window, u"種類"));
   if (property == u"最前面") return YesNoText(KeptNumber(window, u"最前面") != 0);
   if (property == u"位置固定") return YesNoText(!backend.UserCanMove(h));
+  if (property == u"変形") return YesNoText(KeptNumber(window, u"変形") != 0);
+  if (property == u"描画ロック") return YesNoText(pictures_.drawingLocked);
   if (property == u"透明度" || property == u"アイコン") {
     const auto kept = window.prop.find(property);
     if (kept != window.prop.end()) return kept->second;

@@ -3,7 +3,8 @@
 namespace rvk::gui {
 
 QWidget* MakeControlWidget(ControlType type, QWidget* parent, EventRaiser raise) {
-  for (auto make : {MakeTextControl, MakeValueControl, MakeListControl, MakeDrawnControl}) {
+  for (auto make : {MakeTextControl, MakeValueControl, MakeListControl, MakeDrawnControl, MakeBarControl, MakeViewControl,
+                    MakeGridControl, MakeRichTextControl}) {
     if (QWidget* widget = make(type, parent, raise)) return widget;
   }
   return nullptr;

@@ -13,5 +13,13 @@ QWidget* MakeValueControl(ControlType type, QWidget* parent, const EventRaiser& 
 QWidget* MakeListControl(ControlType type, QWidget* parent, const EventRaiser& raise);
 // Picture boxes, images, shapes, lines.
 QWidget* MakeDrawnControl(ControlType type, QWidget* parent, const EventRaiser& raise);
+// Status bars, progress bars, sliders, tab strips, toolbars.
+QWidget* MakeBarControl(ControlType type, QWidget* parent, const EventRaiser& raise);
+// List views and tree views.
+QWidget* MakeViewControl(ControlType type, QWidget* parent, const EventRaiser& raise);
+// Grids.
+QWidget* MakeGridControl(ControlType type, QWidget* parent, const EventRaiser& raise);
+// Extended text boxes.
+QWidget* MakeRichTextControl(ControlType type, QWidget* parent, const EventRaiser& raise);
 
 }  // namespace rvk::gui

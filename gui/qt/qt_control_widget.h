@@ -36,6 +36,16 @@ class ControlWidget {
   virtual void RemoveItem(int) {}
   virtual void SetItemSelected(int, bool) {}
 
+  // View controls answer their own properties and items (see ControlBackend).
+  virtual ViewOutcome SetViewProperty(const ViewRequest&, Text&) { return ViewOutcome::kNotMine; }
+  virtual ViewOutcome GetViewProperty(const ViewRequest&, Text&, Text&) { return ViewOutcome::kNotMine; }
+  virtual ViewOutcome AddViewItem(const Text&, const Text&, const Text&, const Text&, Text&) {
+    return ViewOutcome::kNotMine;
+  }
+  virtual bool AddViewItems(const Text&, const Text&, const Text&) { return false; }
+  virtual bool RemoveViewItem(int) { return false; }
+  virtual bool InsertText(const Text&) { return false; }
+
   virtual void Undo() {}
   // The palette roles of the foreground and background colours.
   virtual QPalette::ColorRole ColourRole(gui::ColourRole role) const {

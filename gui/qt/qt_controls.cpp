@@ -27,6 +27,8 @@
 #include "gui/qt/qt_common_attributes.h"
 #include "gui/qt/qt_control_widget.h"
 #include "gui/qt/qt_find_dialog.h"
+#include "gui/qt/qt_host_window.h"
+#include "media/qt/qt_drawing.h"
 #include "lang/text/utf.h"
 
 namespace rvk::gui {
@@ -130,6 +132,11 @@ constexpr int kWindowHeight = 213;
 
 QtControlBackend::QtControlBackend() = default;
 
+media::DrawingBackend* QtControlBackend::Drawing() {
+  if (!drawing_) drawing_ = std::make_unique<media::QtDrawingBackend>(*this);
+  return drawing_.get();
+}
+
 QtControlBackend::~QtControlBackend() {
   // Windows have no parent; their controls and timers go with them.
   for (auto& [handle, entry] : entries_) {
@@ -163,13 +170,9 @@ void QtControlBackend::Raise(ControlHandle control, const char16_t* eventWord) {
 }
 
 ControlHandle QtControlBackend::CreateWindow() {
-  auto* window = new QWidget(nullptr, Qt::Window);
+  auto* window = new HostWindow;
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->resize(kWindowWidth, kWindowHeight);
-  QPalette palette = window->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  window->setPalette(palette);
-  window->setAutoFillBackground(true);
   window->setAcceptDrops(true);
   window->setMouseTracking(true);
   window->installEventFilter(this);
@@ -191,7 +194,7 @@ ControlHandle QtControlBackend::CreateControl(ControlHandle windowHandle, Contro
   } else {
     QWidget* widget = MakeControlWidget(type, window, [this, handle](const char16_t* word) { Raise(handle, word); });
     widget->hide();
-    JoinTabOrder(*widget);
+    if (type != ControlType::kTurtle) JoinTabOrder(*widget);
     std::vector<QWidget*> inputs{widget};
     if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
       for (QWidget* inner : own->InputWidgets()) inputs.push_back(inner);
@@ -259,10 +262,17 @@ void QtControlBackend::SetGeometry(ControlHandle control, const Geometry& g) {
     const QSize frameExtra = widget->frameGeometry().size() - widget->size();
     widget->move(g.x, g.y);
     ResizeWindow(widget, std::max(0, g.width - frameExtra.width()), std::max(0, g.height - frameExtra.height()));
-  } else if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
-    own->SetPlace(QRect(g.x, g.y, g.width, g.height));
   } else {
-    widget->setGeometry(g.x, g.y, g.width, g.height);
+    const int top = g.y + MenuInset(widget->parentWidget());
+    if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
+      own->SetPlace(QRect(g.x, top, g.width, g.height));
+    } else {
+      widget->setGeometry(g.x, top, g.width, g.height);
+    }
+    // A docked control (a toolbar, a status bar) keeps its edge; only its thickness is the program's.
+    if (GetCommonAttribute(*widget, Attribute::kDock).value_or(0) != 0 && widget->parentWidget() != nullptr) {
+      LayOutDocked(*widget->parentWidget());
+    }
   }
 }
 
@@ -271,7 +281,8 @@ Geometry QtControlBackend::GetGeometry(ControlHandle control) {
   if (widget == nullptr) return {};
   auto* own = dynamic_cast<ControlWidget*>(widget);
   const QRect r = widget->isWindow() ? widget->frameGeometry() : own != nullptr ? own->Place() : widget->geometry();
-  return {r.x(), r.y(), r.width(), r.height()};
+  const int inset = widget->isWindow() ? 0 : MenuInset(widget->parentWidget());
+  return {r.x(), r.y() - inset, r.width(), r.height()};
 }
 
 Geometry QtControlBackend::ClientArea(ControlHandle window) {
@@ -282,11 +293,11 @@ Geometry QtControlBackend::ClientArea(ControlHandle window) {
   }
   QWidget* widget = WidgetOf(window);
   if (widget == nullptr) return {};
-  return {0, 0, widget->width(), widget->height()};
+  return {0, 0, widget->width(), widget->height() - MenuInset(widget)};
 }
 
 void QtControlBackend::SetClientSize(ControlHandle window, int width, int height) {
-  if (QWidget* widget = WidgetOf(window)) ResizeWindow(widget, width, height);
+  if (QWidget* widget = WidgetOf(window)) ResizeWindow(widget, width, height + MenuInset(widget));
 }
 
 void QtControlBackend::SetVisible(ControlHandle control, bool visible) {
@@ -431,6 +442,7 @@ bool QtControlBackend::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       QPoint at = mouse->position().toPoint();
       if (!itself) at = static_cast<QWidget*>(watched)->mapTo(control, at);
+      if (isWindow) at.ry() -= MenuInset(control);
       auto* own = dynamic_cast<ControlWidget*>(control);
       const bool consume = !isWindow && own != nullptr && own->ConsumesMouse();
       if (event->type() == QEvent::MouseButtonPress) {
@@ -467,6 +479,7 @@ bool QtControlBackend::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Resize:
       if (!itself) break;
+      if (QMenuBar* bar = isWindow ? MenuBarOf(control, false) : nullptr) bar->resize(control->width(), bar->height());
       LayOutDocked(*control);
       // Only while on the screen: the sizes a window gets while it is made are no user's doing.
       if (control->window()->isVisible()) Raise(handle, u"の大きさが変わる");
@@ -505,6 +518,8 @@ bool QtControlBackend::SetAttribute(ControlHandle control, Attribute attribute, 
   QWidget* widget = WidgetOf(control);
   auto* own = dynamic_cast<ControlWidget*>(widget);
   if (own == nullptr) return false;
+  // A window keeps its drawing font and surface settings itself; the common handling would restyle its controls.
+  if (widget->isWindow() && own->SetAttribute(attribute, value)) return true;
   if (const std::optional<bool> common = SetCommonAttribute(*widget, attribute, value)) return *common;
   return own->SetAttribute(attribute, value);
 }
@@ -513,6 +528,9 @@ std::optional<int> QtControlBackend::GetAttribute(ControlHandle control, Attribu
   QWidget* widget = WidgetOf(control);
   auto* own = dynamic_cast<ControlWidget*>(widget);
   if (own == nullptr) return std::nullopt;
+  if (widget->isWindow()) {
+    if (const std::optional<int> kept = own->GetAttribute(attribute)) return kept;
+  }
   if (const std::optional<int> common = GetCommonAttribute(*widget, attribute)) return common;
   return own->GetAttribute(attribute);
 }
@@ -521,6 +539,7 @@ bool QtControlBackend::SetTextAttribute(ControlHandle control, TextAttribute att
   QWidget* widget = WidgetOf(control);
   auto* own = dynamic_cast<ControlWidget*>(widget);
   if (own == nullptr) return false;
+  if (widget->isWindow() && own->SetTextAttribute(attribute, value)) return true;
   if (const std::optional<bool> common = SetCommonTextAttribute(*widget, attribute, value)) return *common;
   return own->SetTextAttribute(attribute, value);
 }
@@ -529,6 +548,9 @@ std::optional<Text> QtControlBackend::GetTextAttribute(ControlHandle control, Te
   QWidget* widget = WidgetOf(control);
   auto* own = dynamic_cast<ControlWidget*>(widget);
   if (own == nullptr) return std::nullopt;
+  if (widget->isWindow()) {
+    if (std::optional<Text> kept = own->GetTextAttribute(attribute)) return kept;
+  }
   if (std::optional<Text> common = GetCommonTextAttribute(*widget, attribute)) return common;
   return own->GetTextAttribute(attribute);
 }
@@ -554,6 +576,38 @@ void QtControlBackend::SetItemSelected(ControlHandle control, int index, bool se
   if (auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control))) own->SetItemSelected(index, selected);
 }
 
+ViewOutcome QtControlBackend::SetViewProperty(ControlHandle control, const ViewRequest& request, Text& detail) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr ? own->SetViewProperty(request, detail) : ViewOutcome::kNotMine;
+}
+
+ViewOutcome QtControlBackend::GetViewProperty(ControlHandle control, const ViewRequest& request, Text& result,
+                                              Text& detail) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr ? own->GetViewProperty(request, result, detail) : ViewOutcome::kNotMine;
+}
+
+ViewOutcome QtControlBackend::AddViewItem(ControlHandle control, const Text& path, const Text& item,
+                                          const Text& picture, const Text& role, Text& detail) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr ? own->AddViewItem(path, item, picture, role, detail) : ViewOutcome::kNotMine;
+}
+
+bool QtControlBackend::AddViewItems(ControlHandle control, const Text& path, const Text& list, const Text& picture) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr && own->AddViewItems(path, list, picture);
+}
+
+bool QtControlBackend::RemoveViewItem(ControlHandle control, int n) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr && own->RemoveViewItem(n);
+}
+
+bool QtControlBackend::InsertText(ControlHandle control, const Text& text) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr && own->InsertText(text);
+}
+
 void QtControlBackend::SetContainer(ControlHandle control, ControlHandle container, int x, int y) {
   QWidget* widget = WidgetOf(control);
   QWidget* holder = WidgetOf(container);
@@ -563,6 +617,13 @@ void QtControlBackend::SetContainer(ControlHandle control, ControlHandle contain
   widget->setParent(holder);  // this hides it
   SetGeometry(control, {x, y, g.width, g.height});
   if (shown) widget->show();
+}
+
+uint64_t QtControlBackend::NativeWindow(ControlHandle control) {
+  QWidget* widget = WidgetOf(control);
+  // Only where windows are the window system's (not offscreen): asking makes the widget a native one.
+  if (widget == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+  return static_cast<uint64_t>(widget->winId());
 }
 
 ControlHandle QtControlBackend::Container(ControlHandle control) {
@@ -697,7 +758,9 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
       QApplication::sendEvent(target, &move);
     }
   } else if (event.action == u"focus") {
-    widget->activateWindow();
+    // Activation through the platform is queued and can come after the focus change on a busy machine; focus
+    // events only reach widgets of the active window, so the window is made active here and now.
+    QApplication::setActiveWindow(widget->window());
     widget->setFocus(Qt::TabFocusReason);
   } else if (event.action == u"resize") {
     int width = 0, height = 0;
@@ -729,7 +792,17 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
     if (sequence.count() == 1 && sequence[0].key() != Qt::Key_unknown) {
       QTest::keyClick(widget, sequence[0].key(), sequence[0].keyboardModifiers());
     } else {
-      QTest::keyClicks(widget, argument);
+      // QTest types ASCII only; other characters arrive as the key events an input method would send.
+      for (const QChar c : argument) {
+        if (c.unicode() < 0x80) {
+          QTest::keyClick(widget, c.toLatin1());
+          continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+      }
     }
   } else if (event.action == u"drop") {
     QList<QUrl> urls;
@@ -742,6 +815,8 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &drop);
     if (!drop.isAccepted()) complain("the drop was refused");
+  } else if (event.action == u"menu") {
+    if (!ChooseMenuItem(widget->window(), argument)) complain("no such menu item to choose");
   } else if (event.action == u"close") {
     if (!widget->isWindow()) widget = widget->window();
     widget->close();

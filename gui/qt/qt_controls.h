@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <map>
+#include <memory>
 
 #include "gui/core/control_backend.h"
 
@@ -65,6 +67,7 @@ class QtControlBackend final : public QObject, public ControlBackend {
   void RemoveItem(ControlHandle control, int index) override;
   void SetItemSelected(ControlHandle control, int index, bool selected) override;
   void SetContainer(ControlHandle control, ControlHandle container, int x, int y) override;
+  uint64_t NativeWindow(ControlHandle control) override;
   ControlHandle Container(ControlHandle control) override;
   void Stack(ControlHandle control, bool toFront) override;
   void Focus(ControlHandle control) override;
@@ -79,8 +82,22 @@ class QtControlBackend final : public QObject, public ControlBackend {
   bool FindOpen() override;
   void SetClipboardText(const Text& text) override;
   Text ClipboardText() override;
+  ViewOutcome SetViewProperty(ControlHandle control, const ViewRequest& request, Text& detail) override;
+  ViewOutcome GetViewProperty(ControlHandle control, const ViewRequest& request, Text& result, Text& detail) override;
+  ViewOutcome AddViewItem(ControlHandle control, const Text& path, const Text& item, const Text& picture,
+                          const Text& role, Text& detail) override;
+  bool AddViewItems(ControlHandle control, const Text& path, const Text& list, const Text& picture) override;
+  bool RemoveViewItem(ControlHandle control, int n) override;
+  bool InsertText(ControlHandle control, const Text& text) override;
+  // Menus (qt_menus.cpp).
+  MenuHandle AddMenu(ControlHandle window, MenuHandle parent, const Text& caption) override;
+  MenuHandle AddMenuItem(ControlHandle window, MenuHandle parent, const Text& caption, int command) override;
+  void SetMenuState(MenuHandle entry, MenuState state, bool on) override;
+  void SetMenuText(MenuHandle entry, const Text& caption) override;
+  void PopUpMenu(ControlHandle window, MenuHandle menu, std::optional<std::pair<int, int>> at) override;
   bool CanDeliverEvents() override;
   void ScheduleTestEvents(std::vector<TestEvent> events) override;
+  media::DrawingBackend* Drawing() override;
 
   // For tests: the widget (or timer) behind a handle.
   QObject* ObjectOf(ControlHandle control) const;
@@ -102,6 +119,12 @@ class QtControlBackend final : public QObject, public ControlBackend {
   ControlHandle HandleOf(QObject* object) const;
   void Raise(ControlHandle control, const char16_t* eventWord);
   void FireTestEvent(const TestEvent& event);
+  // The window's menu bar, made when `create` and there is none.
+  static QMenuBar* MenuBarOf(QWidget* window, bool create);
+  MenuHandle Remember(QObject* entry);
+  QObject* MenuEntry(MenuHandle entry);
+  // A test event's menu path (ファイル/開く): chosen in the open pop-up of that menu, else through the window's bar.
+  bool ChooseMenuItem(QWidget* window, const QString& path);
   // Resizes a window's client area; a fixed-size kind stays fixed at the new size.
   static void ResizeWindow(QWidget* window, int width, int height);
 
@@ -110,6 +133,11 @@ class QtControlBackend final : public QObject, public ControlBackend {
   ControlHandle next_ = 1;
   int pendingTestEvents_ = 0;
   QPointer<QWidget> findDialog_;
+  std::unique_ptr<media::DrawingBackend> drawing_;
+  std::map<MenuHandle, QPointer<QObject>> menus_;
 };
+
+// The height of a window's menu bar, which its controls' coordinates start below; 0 for any other parent.
+int MenuInset(const QWidget* parent);
 
 }  // namespace rvk::gui

@@ -1,7 +1,12 @@
 #include "gui/qt/qt_dialogs.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -198,6 +203,119 @@ std::optional<Text> QtDialogs::ChooseFileToOpen(const Text& title, const Text& f
   StopWatch watch(dialog, stopRequested_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdU16String();
+}
+
+namespace {
+
+QColor FromColourRef(uint32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+uint32_t ToColourRef(const QColor& colour) {
+  return static_cast<uint32_t>(colour.red()) | (static_cast<uint32_t>(colour.green()) << 8) |
+         (static_cast<uint32_t>(colour.blue()) << 16);
+}
+
+// Left, top, right and bottom margins in millimetres.
+std::optional<std::array<int, 4>> AskMargins(const std::array<int, 4>& margins, bool (*stopRequested)()) {
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("ページ設定"));
+  auto* form = new QFormLayout(&dialog);
+  const char16_t* labels[] = {u"左 (mm)", u"上 (mm)", u"右 (mm)", u"下 (mm)"};
+  QSpinBox* boxes[4];
+  for (int i = 0; i < 4; ++i) {
+    boxes[i] = new QSpinBox(&dialog);
+    boxes[i]->setRange(0, 500);
+    boxes[i]->setValue(margins[i]);
+    form->addRow(QString::fromUtf16(labels[i]), boxes[i]);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  StopWatch watch(dialog, stopRequested);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::array<int, 4> chosen{};
+  for (int i = 0; i < 4; ++i) chosen[i] = boxes[i]->value();
+  return chosen;
+}
+
+}  // namespace
+
+std::optional<engine::CommonDialogAnswer> QtDialogs::ShowCommonDialog(const engine::CommonDialogRequest& request) {
+  using engine::CommonDialogKind;
+  engine::CommonDialogAnswer answer;
+  answer.colour = request.colour;
+  answer.customColours = request.customColours;
+  answer.fontName = request.fontName;
+  answer.fontSize = request.fontSize;
+  answer.bold = request.bold, answer.italic = request.italic;
+  answer.underline = request.underline, answer.strikeOut = request.strikeOut;
+  answer.margins = request.margins;
+  switch (request.kind) {
+    case CommonDialogKind::kOpenFile:
+    case CommonDialogKind::kSaveFile:
+    case CommonDialogKind::kFolder: {
+      const bool folder = request.kind == CommonDialogKind::kFolder;
+      QFileDialog dialog(nullptr, folder ? QStringLiteral("フォルダを選択してください。") : ToQString(request.title),
+                         ToQString(request.folder), folder ? QString() : ToQString(ToQtFileFilter(request.filter)));
+      dialog.setOption(QFileDialog::HideNameFilterDetails);
+      if (folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+      } else if (request.kind == CommonDialogKind::kSaveFile) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      } else {
+        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles
+                                            : request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+      }
+      if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
+      StopWatch watch(dialog, stopRequested_);
+      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+      for (QString file : dialog.selectedFiles()) {
+        if (folder && !file.endsWith(QLatin1Char('/'))) file += QLatin1Char('/');
+        answer.files.push_back(file.toStdU16String());
+      }
+      return answer;
+    }
+    case CommonDialogKind::kColour: {
+      for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, FromColourRef(request.customColours[i]));
+      QColorDialog dialog(FromColourRef(request.colour));
+      StopWatch watch(dialog, stopRequested_);
+      const bool accepted = dialog.exec() == QDialog::Accepted;
+      // Custom colours the user made are kept, chosen or not.
+      for (int i = 0; i < 16; ++i) answer.customColours[i] = ToColourRef(QColorDialog::customColor(i));
+      if (!accepted) return std::nullopt;
+      answer.colour = ToColourRef(dialog.selectedColor());
+      return answer;
+    }
+    case CommonDialogKind::kFont: {
+      QFont font;
+      if (!request.fontName.empty()) font.setFamily(ToQString(request.fontName));
+      if (request.fontSize > 0) font.setPointSize(request.fontSize);
+      font.setBold(request.bold);
+      font.setItalic(request.italic);
+      font.setUnderline(request.underline);
+      font.setStrikeOut(request.strikeOut);
+      QFontDialog dialog(font);
+      StopWatch watch(dialog, stopRequested_);
+      if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+      const QFont chosen = dialog.selectedFont();
+      answer.fontName = chosen.family().toStdU16String();
+      answer.fontSize = chosen.pointSize() > 0 ? chosen.pointSize() : static_cast<int>(chosen.pointSizeF() + 0.5);
+      answer.bold = chosen.weight() > QFont::Normal;
+      answer.italic = chosen.italic();
+      answer.underline = chosen.underline();
+      answer.strikeOut = chosen.strikeOut();
+      return answer;
+    }
+    case CommonDialogKind::kPageSetup: {
+      const std::optional<std::array<int, 4>> margins = AskMargins(request.margins, stopRequested_);
+      if (!margins) return std::nullopt;
+      answer.margins = *margins;
+      return answer;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace rvk::gui

@@ -27,6 +27,8 @@ class QtDialogs final : public engine::Dialogs {
   int ErrorBox(const Text& message, int style, const Text& caption) override;
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
+  // Qt's file, colour and font dialogs; the margins of page setup in a small dialog of our own.
+  std::optional<engine::CommonDialogAnswer> ShowCommonDialog(const engine::CommonDialogRequest& request) override;
 
  private:
   bool (*stopRequested_)() = nullptr;

@@ -9,6 +9,7 @@
 
 #include "gui/core/colour.h"
 #include "gui/qt/qt_control_parts.h"
+#include "media/qt/qt_surface.h"
 
 namespace rvk::gui {
 namespace {
@@ -34,37 +35,30 @@ Qt::PenStyle PenStyleOf(int style) {
 }
 
 // A drawing surface: what is drawn goes into the backing image, which survives repaints and grows with the box.
-class PictureBox final : public QWidget, public ControlWidget {
+class PictureBox final : public QWidget, public ControlWidget, public media::SurfaceWidget {
  public:
-  explicit PictureBox(QWidget* parent) : QWidget(parent) {
+  explicit PictureBox(QWidget* parent) : QWidget(parent), surface_(*this, Qt::white) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    image_ = QImage(1, 1, QImage::Format_RGB32);
-    image_.fill(Qt::white);
   }
   QWidget* Self() override { return this; }
+  media::DrawingSurface& Surface() override { return surface_; }
+  QFont DrawingFont() const override { return font(); }
   bool ConsumesMouse() const override { return true; }
-  const QImage& Image() const { return image_; }
   bool TakeBackground(const QColor& colour) override {
     // A new background clears the picture, as a fresh surface of that colour.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colour);
     setPalette(palette);
-    image_.fill(colour);
-    update();
+    surface_.SetBackground(colour);
     return true;
   }
   std::optional<int> GetAttribute(Attribute attribute) const override {
     switch (attribute) {
       case Attribute::kAutoSize: return autoSize_;
       case Attribute::kBorder: return border_;
-      case Attribute::kAutoRedraw: return autoRedraw_;
-      case Attribute::kDrawMode: return drawMode_;
-      case Attribute::kDrawStyle: return drawStyle_;
-      case Attribute::kScaleMode: return scaleMode_;
-      case Attribute::kFillColour: return fillColour_;
-      default: return std::nullopt;
+      default: return surface_.GetAttribute(attribute);
     }
   }
   bool SetAttribute(Attribute attribute, int value) override {
@@ -75,33 +69,15 @@ class PictureBox final : public QWidget, public ControlWidget {
         if (value == 0 || value == 1) border_ = value;
         update();
         return true;
-      case Attribute::kAutoRedraw: autoRedraw_ = value != 0; return true;
-      case Attribute::kDrawMode:
-        if (value >= 1 && value <= 16) drawMode_ = value;
-        return true;
-      case Attribute::kDrawStyle:
-        if (value >= 0 && value <= 6) drawStyle_ = value;
-        return true;
-      case Attribute::kScaleMode:
-        if (value >= 0 && value <= 7) scaleMode_ = value;
-        return true;
-      case Attribute::kFillColour: fillColour_ = value; return true;
-      default: return false;
+      default: return surface_.SetAttribute(attribute, value);
     }
   }
 
  protected:
-  void resizeEvent(QResizeEvent*) override {
-    if (width() <= image_.width() && height() <= image_.height()) return;
-    QImage grown(std::max(width(), image_.width()), std::max(height(), image_.height()), QImage::Format_RGB32);
-    grown.fill(palette().color(QPalette::Window));
-    QPainter painter(&grown);
-    painter.drawImage(0, 0, image_);
-    image_ = grown;
-  }
+  void resizeEvent(QResizeEvent*) override { surface_.Grow(); }
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    painter.drawImage(event->rect(), image_, event->rect());
+    surface_.Paint(painter, event->rect());
     if (border_ != 0) {
       painter.setPen(QColor(Qt::black));
       painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -109,22 +85,24 @@ class PictureBox final : public QWidget, public ControlWidget {
   }
 
  private:
-  QImage image_;
+  media::DrawingSurface surface_;
   bool autoSize_ = true;  // the design: the size follows the picture
   int border_ = 0;
-  bool autoRedraw_ = true;
-  int drawMode_ = 13;  // copy pen
-  int drawStyle_ = 0;
-  int scaleMode_ = 0;
-  int fillColour_ = 0;
 };
 
-// Shows a picture, stretched to its size when asked; without one it is transparent.
-class ImageBox final : public QWidget, public ControlWidget {
+// Shows a picture, stretched to its size when asked; without one it is transparent. Turtles are image objects too.
+class ImageBox final : public QWidget, public ControlWidget, public media::PictureWidget {
  public:
   explicit ImageBox(QWidget* parent) : QWidget(parent) {}
   QWidget* Self() override { return this; }
   bool ConsumesMouse() const override { return true; }
+  QImage Picture() const override { return picture_; }
+  void ShowPicture(const QImage& picture) override {
+    picture_ = picture;
+    // Without stretching, the image takes the picture's size.
+    if (!stretch_ && !picture_.isNull()) resize(picture_.size());
+    update();
+  }
   std::optional<int> GetAttribute(Attribute attribute) const override {
     if (attribute == Attribute::kStretch) return stretch_;
     return std::nullopt;
@@ -259,7 +237,8 @@ class LineControl final : public QWidget, public ControlWidget {
 QWidget* MakeDrawnControl(ControlType type, QWidget* parent, const EventRaiser&) {
   switch (type) {
     case ControlType::kPicture: return new PictureBox(parent);
-    case ControlType::kImage: return new ImageBox(parent);
+    case ControlType::kImage:
+    case ControlType::kTurtle: return new ImageBox(parent);
     case ControlType::kShape: return new ShapeControl(parent);
     case ControlType::kLine: return new LineControl(parent);
     default: return nullptr;

@@ -1,5 +1,6 @@
 #include "lang/engine/console_dialogs.h"
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -129,6 +130,151 @@ std::optional<Text> ConsoleDialogs::InputBox(const Text& prompt, const Text&, co
 
 std::optional<Text> ConsoleDialogs::ChooseFileToOpen(const Text&, const Text&) {
   throw DialogUnavailable{u"no file dialog on the terminal"};
+}
+
+}  // namespace rvk::engine
+
+namespace rvk::engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path PathOf(const Text& text) { return fs::path(text::ToUtf8(text)); }
+Text TextOf(const fs::path& path) { return text::FromUtf8(path.string()); }
+
+// A typed path as a dialog gives it: absolute, from the current folder.
+Text FullPath(const Text& typed) {
+  std::error_code error;
+  const fs::path full = fs::absolute(PathOf(typed), error);
+  return error ? typed : TextOf(full.lexically_normal());
+}
+
+std::vector<Text> SplitAtCommas(const Text& line) {
+  std::vector<Text> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = line.find(u',', start);
+    const Text part(reader::TrimSpaces(TextView(line).substr(start, comma == Text::npos ? Text::npos : comma - start)));
+    if (!part.empty()) parts.push_back(part);
+    if (comma == Text::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+bool IsYes(TextView answer) {
+  const Text typed = ToHalfWidthAscii(reader::TrimSpaces(answer));
+  return typed == u"はい" || typed == u"y" || typed == u"Y" || typed == u"yes" || typed == u"6";
+}
+
+}  // namespace
+
+std::optional<CommonDialogAnswer> ConsoleDialogs::ShowCommonDialog(const CommonDialogRequest& request) {
+  CommonDialogAnswer answer;
+  answer.colour = request.colour;
+  answer.customColours = request.customColours;
+  answer.fontName = request.fontName;
+  answer.fontSize = request.fontSize;
+  answer.bold = request.bold, answer.italic = request.italic;
+  answer.underline = request.underline, answer.strikeOut = request.strikeOut;
+  answer.margins = request.margins;
+  // Each dialog asks until it has an answer it can give; the end of input (or an empty line where nothing is
+  // chosen) cancels.
+  auto ask = [&](const Text& prompt) -> std::optional<Text> {
+    WriteText(err_, prompt);
+    std::optional<Text> line = ReadLine();
+    if (line) *line = Text(reader::TrimSpaces(*line));
+    return line;
+  };
+  const Text title = request.title.empty() ? Text() : u"（" + request.title + u"）";
+  switch (request.kind) {
+    case CommonDialogKind::kOpenFile:
+      for (;;) {
+        const std::optional<Text> line = ask(
+            (request.multiple ? Text(u"開くファイル名を入力してください（複数は , で区切る）") : Text(u"開くファイル名を入力してください")) +
+            title + u":");
+        if (!line || line->empty()) return std::nullopt;
+        answer.files.clear();
+        bool missing = false;
+        for (const Text& file : request.multiple ? SplitAtCommas(*line) : std::vector<Text>{*line}) {
+          const Text full = FullPath(file);
+          std::error_code error;
+          if (request.mustExist && !fs::is_regular_file(PathOf(full), error)) {
+            WriteText(err_, u"「" + file + u"」は見つかりません。");
+            missing = true;
+          }
+          answer.files.push_back(full);
+        }
+        if (!missing && !answer.files.empty()) return answer;
+      }
+    case CommonDialogKind::kSaveFile:
+      for (;;) {
+        const std::optional<Text> line = ask(u"保存するファイル名を入力してください" + title + u":");
+        if (!line || line->empty()) return std::nullopt;
+        const Text full = FullPath(*line);
+        std::error_code error;
+        if (request.confirmOverwrite && fs::exists(PathOf(full), error)) {
+          const std::optional<Text> yes = ask(u"「" + full + u"」は既にあります。上書きしますか？ (はい/いいえ):");
+          if (!yes) return std::nullopt;
+          if (!IsYes(*yes)) continue;
+        }
+        answer.files = {full};
+        return answer;
+      }
+    case CommonDialogKind::kFolder:
+      for (;;) {
+        const std::optional<Text> line = ask(u"フォルダを選択してください。" + title + u":");
+        if (!line || line->empty()) return std::nullopt;
+        Text full = FullPath(*line);
+        std::error_code error;
+        if (!fs::is_directory(PathOf(full), error)) {
+          WriteText(err_, u"「" + *line + u"」はフォルダではありません。");
+          continue;
+        }
+        if (full.empty() || full.back() != u'/') full += u'/';
+        answer.files = {full};
+        return answer;
+      }
+    case CommonDialogKind::kColour:
+      for (;;) {
+        const std::optional<Text> line = ask(u"色を入力してください（赤、&hFF0000 …）:");
+        if (!line || line->empty()) return std::nullopt;
+        const std::optional<uint32_t> colour = request.readColour ? request.readColour(*line) : std::nullopt;
+        if (!colour) {
+          WriteText(err_, u"「" + *line + u"」は色ではありません。");
+          continue;
+        }
+        answer.colour = *colour;
+        return answer;
+      }
+    case CommonDialogKind::kFont: {
+      const std::optional<Text> line = ask(u"フォント名を入力してください:");
+      if (!line || line->empty()) return std::nullopt;
+      answer.fontName = *line;
+      return answer;
+    }
+    case CommonDialogKind::kPageSetup:
+      for (;;) {
+        Text current;
+        for (int margin : request.margins) {
+          current += (current.empty() ? Text() : Text(u",")) + text::FromAscii(std::to_string(margin));
+        }
+        // An empty line keeps the margins shown.
+        const std::optional<Text> line = ask(u"余白を入力してください（左,上,右,下 mm） [" + current + u"]:");
+        if (!line) return std::nullopt;
+        if (line->empty()) return answer;
+        const std::vector<Text> parts = SplitAtCommas(ToHalfWidthAscii(*line));
+        bool ok = parts.size() == 4;
+        for (size_t i = 0; ok && i < 4; ++i) {
+          const std::string digits = text::ToUtf8(parts[i]);
+          ok = !digits.empty() && digits.size() < 6 && digits.find_first_not_of("0123456789") == std::string::npos;
+          if (ok) answer.margins[i] = std::stoi(digits);
+        }
+        if (ok) return answer;
+        WriteText(err_, u"四つの数を , で区切って入力してください。");
+      }
+  }
+  return std::nullopt;
 }
 
 }  // namespace rvk::engine

@@ -21,6 +21,8 @@ class ConsoleDialogs final : public Dialogs {
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
   bool ShowNotification(const Text& title, const Text& text, int icon) override;
+  // Asks for a path, a colour text, a font name or four margins; an empty line or the end of input cancels.
+  std::optional<CommonDialogAnswer> ShowCommonDialog(const CommonDialogRequest& request) override;
 
   // The errors printed so far, for the summary at the end of the run.
   ConsoleErrorLog& ErrorLog() { return errors_; }

@@ -58,7 +58,7 @@ std::string ConsoleErrorLog::Location(const Text& file, int line, int number) co
 }
 
 void ConsoleErrorLog::Print(const ErrorReport& report) {
-  const Key key{report.file, report.line, report.number};
+  const Key key{report.file, report.line, report.number, report.number == 0 ? report.message : Text()};
   if (const auto found = seen_.find(key); found != seen_.end()) {
     ++found->second.count;
     return;
@@ -90,7 +90,7 @@ void ConsoleErrorLog::PrintSummary() {
   std::string lines;
   for (const auto& [key, seen] : repeated) {
     if (seen->count < 2) continue;
-    const auto& [file, line, number] = *key;
+    const auto& [file, line, number, message] = *key;
     lines += Location(file, line, number) + " 合わせて" + std::to_string(seen->count) + "回起きました。\n";
   }
   std::string summary = "エラーが" + std::to_string(seen_.size()) + "件";

@@ -1,5 +1,5 @@
 // Errors on the terminal: one line "file:line: エラー番号N: message", the statement under it and any hints, in
-// colour when asked. The same error (file, line, number) repeated, as in a loop, is printed once and counted; the
+// colour when asked. The same error (file, line, number, message) repeated, as in a loop, is printed once and counted; the
 // counts and a one-line summary come at the end of the run.
 #pragma once
 
@@ -30,7 +30,9 @@ class ConsoleErrorLog {
   static bool ColourWanted();
 
  private:
-  using Key = std::tuple<Text, int, int>;  // file, line, number
+  // file, line, number, and for number 0 (a text of the command's own) the message: two different errors of one
+  // line are both shown, while a numbered error whose word changes in a loop is still counted as one.
+  using Key = std::tuple<Text, int, int, Text>;
   struct Seen {
     size_t order;
     size_t count;

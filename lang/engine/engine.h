@@ -20,11 +20,14 @@
 #include "lang/engine/dialogs.h"
 #include "lang/engine/errors.h"
 #include "lang/engine/event_pump.h"
+#include "lang/engine/host_link.h"
+#include "lang/engine/outside_objects.h"
 #include "lang/engine/media_hooks.h"
 #include "lang/engine/phrase_plan.h"
 #include "lang/engine/procedures.h"
 #include "lang/engine/program.h"
 #include "lang/engine/registry.h"
+#include "lang/engine/run_service.h"
 #include "lang/engine/variables.h"
 #include "lang/text/text.h"
 #include "platform/clock.h"
@@ -75,9 +78,14 @@ class Engine {
   // (a folder, a pipe, a device or a file over 256 MB cannot; nothing runs then).
   bool RunFile(Text fileName, bool bPreserve, std::string* error = nullptr);
   void Run(const Text& program, const Text& fileName, bool bPreserve);
+  // An interactive session: each RunMore reads its lines onto the end of one growing main program and runs just
+  // them, in the variables and procedures of the lines before; EndSession ends it as the end of a run does.
+  void BeginSession(const Text& fileName);
+  void RunMore(const Text& lines);
+  void EndSession();
 
   // The statement interpreter.
-  void RunStatements(ProgramUnit& unit);
+  void RunStatements(ProgramUnit& unit, size_t first = 0);
   void ExecuteStatement(Statement& statement);
   void RunComnd(const Text& text);
   enum CallMode { kAsFunction, kAsCommand };
@@ -129,11 +137,25 @@ class Engine {
   void LoadProtection();
   bool ConfirmProtected(int group);
 
+  // Services commands started in this run (lang/engine/run_service.h), found by name; they end with the run.
+  RunService* FindRunService(TextView name) const;
+  void AddRunService(const Text& name, std::unique_ptr<RunService> service);
+  void PollRunServices();
+  // EndRunServices ends every service (they stay until the next run's reset, as one may be polling right now).
+  // Whether a service can wake a wait; WaitForRunServices returns when one may have something to deliver, after
+  // `timeoutMs` (-1: no limit), or at a stop signal.
+  bool HasWakeSources() const;
+  void WaitForRunServices(int timeoutMs);
+  void EndRunServices();
+
+  // 宣言 of a command under another name: `name` runs `command` (with its particles) until the run ends.
+  void DeclareCommand(const Text& name, const xxCmdData* command) { declaredCommands_[name] = command; }
+
   // Reads program text into a unit: normalise, join, check parentheses, classify, pair the もし blocks. Errors
   // found on the way name `sourceName` and show the line as written.
   ProgramUnit ReadProgram(const Text& program, const Text& sourceName);
   // Adds the unit's "手順は　" procedures to the procedure table.
-  void BuildProcedures(const ProgramUnit& unit, int unitIndex);
+  void BuildProcedures(const ProgramUnit& unit, int unitIndex, size_t first = 0);
 
   // Variables as statements see them: the running procedure's parameters first, then the globals.
   const Text* FindVariable(TextView name) const;
@@ -142,6 +164,17 @@ class Engine {
   // for functions that can use its index instead of a copy of its text; null for any other phrase. Valid until
   // the next store or evaluation.
   const Value* PlainVariable(TextView phrase);
+  // Whether evaluating the phrase only reads texts, numbers and whole variables, and computes with them: it runs
+  // no function, procedure or property, so it can change no variable.
+  bool ReadsOnly(TextView phrase);
+
+  // A handler's comma list, cut (SplitArguments) and planned once per distinct text; the reference stays valid
+  // for the run (or, for a list too long to keep, as long as `scratch`).
+  const ArgumentList& ArgumentParts(TextView list, ArgumentList& scratch);
+  Text EvaluatePart(const ArgumentList& list, size_t index);
+  // PlainVariable and ReadsOnly (for every part) of the parts.
+  const Value* PlainVariablePart(const ArgumentList& list, size_t index);
+  bool ReadsOnly(const ArgumentList& list);
   // Stores into a variable, or into one element of it when `target` carries an index in （ ） or ( ):
   // 名前（2）, 表（1,3）, 辞書（「鍵」） (variable_access.cpp).
   // `number`, when known, is ToNumber(value), kept beside the value for arithmetic.
@@ -197,6 +230,15 @@ class Engine {
   const Statement* CurrentStatement = nullptr;  // the command statement being executed
   int32_t CallerIndex = 0;
   Text CommandLine;  // what コマンドライン returns
+  // The application hosting this engine (runtime/rvk_engine.h); null when none does.
+  HostLink* Host = nullptr;
+  bool AdvancedErrorMessages = false;  // 高度エラーメッセージ: errors go to the host, which answers for the box
+  bool HostRunningFlag = false;        // 起動中 as the host set it
+  bool HostWindowMode = false;         // the host handed its own window over (SetObj)
+  // Plug-ins (native/plugins.h), made by whoever makes the engine (or by 利用); null when this engine has none.
+  std::unique_ptr<OutsideObjects> Plugins;
+  // A packaged program's extracted attachments (with a trailing "/"); テンポラリフォルダ names it in such a run.
+  Text ExtractedFilesFolder;
   Text Title = u"Ruvaki";
   Text ProgressProcedure;  // 処理状況: the procedure that progress is reported to; empty when reporting is off
   Text SettingsFile;       // 設定ファイル: the settings file 設定 and 削除 use; empty until a program sets it
@@ -225,6 +267,9 @@ class Engine {
 
   const Registries& registries_;
   Text EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number);
+  Text CallPlannedFunction(const PhrasePlan& plan, bool& notFound);
+  Text ConstantWord(const Text& name, bool& notFound);
+  Text RunFunction(const xxCmdData& function, const Text& argument);
   double PlanNumber(const PhrasePlan& plan);
   double ArithmeticValue(const PhrasePlan& plan);  // a kArithmetic plan's number
   // Whether evaluating the plan only reads texts and variables (runs no function, procedure or property).
@@ -239,6 +284,13 @@ class Engine {
   static constexpr size_t kLongestKeptLine = 512;
   static constexpr size_t kMostKeptLines = 1 << 14;
   std::unordered_map<Text, Statement, TextHash, std::equal_to<>> runTimeStatements_;
+  std::unordered_map<Text, const xxCmdData*, FoldedHash, FoldedEqual> declaredCommands_;
+  std::vector<std::pair<Text, std::unique_ptr<RunService>>> runServices_;
+  const xxCmdData* FindCommand(TextView verb) const;
+  // The hosting application's (呼び出し元) and plug-ins' forms of statements and properties (object_directed.cpp).
+  bool RunObjectDirected(Statement& statement);
+  bool GetOutsideProperty(const Text& path, const Text& argument, Text& result);
+  bool SetOutsideProperty(const Text& path, const Text& valuePhrase);
   const std::vector<std::pair<Text, Text>>* vocabularyScope_ = nullptr;
   Dialogs* dialogs_;
   EventPump* pump_;

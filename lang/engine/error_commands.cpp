@@ -46,11 +46,11 @@ void ErrorFile(Text& result, const Text&, Engine& engine) { result = engine.Last
 
 void ErrorLine(Text& result, const Text&, Engine& engine) { result = NumberText(engine.LastError.line); }
 
-void Report(Statement&, ProgramContext& context) {
+void Report(Statement& statement, ProgramContext& context) {
   Engine& engine = *context.Engine;
   // Reports go to a hosting editor only; any other run has nobody to tell, and the phrase is not even evaluated.
-  if (engine.RunMode != kEditorRun) return;
-  engine.ReportNotAvailable(u"報告");  // the host link is not in this build
+  if (engine.RunMode != kEditorRun || !engine.Host) return;
+  engine.Host->Command(u"報告", engine.EvaluatePhrase(statement.Operand));
 }
 
 }  // namespace rvk::engine::error_commands

@@ -2,6 +2,8 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/name_suggestions.h"
 #include "lang/reader/brackets.h"
+#include "library/dates/date_model.h"
+#include "library/dates/date_text.h"
 #include "lang/tables/messages.h"
 #include "lang/text/utf.h"
 
@@ -10,6 +12,14 @@ namespace rvk::engine {
 namespace {
 
 Text NumberText(long n) { return text::FromAscii(std::to_string(n)); }
+
+// A host's answer read as a whole number (a box result); 0 when it is none.
+int WholeNumberOf(const Text& reply) {
+  size_t i = reply.empty() || (reply[0] != u'-' && reply[0] != u'+') ? 0 : 1;
+  long value = 0;
+  for (; i < reply.size() && reply[i] >= u'0' && reply[i] <= u'9' && value < 100000; ++i) value = value * 10 + (reply[i] - u'0');
+  return static_cast<int>(!reply.empty() && reply[0] == u'-' ? -value : value);
+}
 
 Text FileNamePart(const Text& path) {
   const size_t slash = path.find_last_of(u"/\\");
@@ -49,6 +59,20 @@ Text FillPlaceholders(TextView stored, const Text& word, const Text& failure) {
   return filled;
 }
 
+// The statement as shown under an error, with the user and password of any address in it left out: a
+// password written into a URL must not reach the screen or a log.
+Text WithoutAddressUserInfo(Text statement) {
+  static constexpr TextView kAuthorityEnds = u"/?#」』）)\"' 　、。\t";
+  for (size_t scheme = statement.find(u"://"); scheme != Text::npos; scheme = statement.find(u"://", scheme + 3)) {
+    const size_t hostStart = scheme + 3;
+    size_t end = statement.find_first_of(kAuthorityEnds, hostStart);
+    if (end == Text::npos) end = statement.size();
+    const size_t at = TextView(statement).substr(0, end).rfind(u'@');
+    if (at != Text::npos && at >= hostStart) statement.erase(hostStart, at + 1 - hostStart);
+  }
+  return statement;
+}
+
 }  // namespace
 
 int Engine::ReportError(int number, int icon, const Text& word, const Text& extra, int line) {
@@ -76,6 +100,7 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
     if (current) line = CurrentIndex + 1;
     report.line = line;
     ErrorSource(line, report.file, report.statement);
+    report.statement = WithoutAddressUserInfo(std::move(report.statement));
     Text suffix = u"［";
     if (current) {
       LastError.file = report.file;
@@ -98,10 +123,12 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
       // Recorded above for エラー番号 and friends; nothing is shown, so a --strict run goes on too.
       return kOk;
     case kReportErrors:
-      // Only a hosting editor receives reports. There is no host link in this build, so a hosted run shows the
-      // error rather than lose it.
+      // Only a hosting editor receives reports; one without a link to receive them sees the error instead.
       if (RunMode != kEditorRun) return kOk;
-      return ShowErrorBox(report, icon);
+      if (!Host) return ShowErrorBox(report, icon);
+      Host->Command(u"報告", u"** エラー:" + library::dates::DateTimeText(library::dates::LocalNow(clock())));
+      Host->Command(u"報告", report.boxText);
+      return kOk;
     case kContinueOnErrors:
       return ShowErrorBox(report, icon);
     case kErrorProcedure:
@@ -153,13 +180,19 @@ std::vector<Text> Engine::UnknownCommandHints(const Text& verb) const {
 }
 
 int Engine::ShowErrorBox(const ErrorReport& report, int style) {
-  // A hosting editor with its own error display would be asked here; this build has no host link.
   int answer = kOk;
   ++errorsShown_;
-  try {
-    answer = dialogs_->ShowErrorReport(report, style, Title);
-  } catch (const DialogUnavailable&) {
-    answer = kOk;
+  if (RunMode == kEditorRun && Host && AdvancedErrorMessages) {
+    // The editor shows the error itself and answers for the box.
+    Text reply;
+    Host->Command(u"エラー", report.boxText);
+    if (Host->Get(u"エラー", reply)) answer = WholeNumberOf(reply);
+  } else {
+    try {
+      answer = dialogs_->ShowErrorReport(report, style, Title);
+    } catch (const DialogUnavailable&) {
+      answer = kOk;
+    }
   }
   if (answer == kCancel) {
     StopRequested = true;

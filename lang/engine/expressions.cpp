@@ -113,8 +113,10 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
 
   switch (plan.kind) {
     case PhrasePlan::kJoin: {
-      Text joined = EvaluatePhrase(phrase.substr(0, plan.at));
-      Text right = EvaluatePhrase(phrase.substr(plan.at + 1));
+      Text joined = plan.operands.empty() ? EvaluatePhrase(phrase.substr(0, plan.at))
+                                          : EvaluatePlan(*plan.operands[0], nullptr);
+      Text right = plan.operands.empty() ? EvaluatePhrase(phrase.substr(plan.at + 1))
+                                         : EvaluatePlan(*plan.operands[1], nullptr);
       if (!TextFits(*this, joined.size(), right.size(), plan.text)) return {};
       return joined += right;
     }
@@ -146,7 +148,7 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
       return NumberText(value);
     }
     case PhrasePlan::kInner:
-      return EvaluatePhrase(plan.name, number);
+      return plan.operands.empty() ? EvaluatePhrase(plan.name, number) : EvaluatePlan(*plan.operands[0], number);
     default:
       break;
   }
@@ -172,9 +174,11 @@ Text Engine::EvaluatePlan(const PhrasePlan& plan, std::optional<double>* number)
   }
 
   // A registered function or a constant word.
-  Text result = CallFunction(name, argument, notFound);
+  Text result = CallPlannedFunction(plan, notFound);
   if (!notFound) return result;
-  // An object property (ボタン1の内容), or one of the media objects or the printer.
+  // A property of the hosting application (呼び出し元の…) or of a plug-in, then of an object (ボタン1の内容),
+  // or one of the media objects or the printer.
+  if ((Plugins || Host) && GetOutsideProperty(name, argument, result)) return result;
   if (argument.empty() && TryGetSpecialProperty(*this, name, result)) return result;
   if ((objects_ || gui::ObjectSystem::NamesReservedObject(name)) && Objects().TryGetProperty(name, argument, result)) {
     return result;
@@ -202,14 +206,54 @@ bool Engine::IsPlainRead(const PhrasePlan& plan, int depth) {
     case PhrasePlan::kLookup:
       return plan.readVariable && plan.argument.empty() && FindVariableEntry(plan.name) != nullptr;
     case PhrasePlan::kJoin: {
+      if (!plan.operands.empty()) {
+        return IsPlainRead(*plan.operands[0], depth + 1) && IsPlainRead(*plan.operands[1], depth + 1);
+      }
       PhrasePlan leftScratch, rightScratch;
       const TextView phrase = plan.text;
       return IsPlainRead(plans_.Get(phrase.substr(0, plan.at), leftScratch), depth + 1) &&
              IsPlainRead(plans_.Get(phrase.substr(plan.at + 1), rightScratch), depth + 1);
     }
+    case PhrasePlan::kArithmetic:
+      // Only operands planned with the expression are known here; the others are planned at each evaluation.
+      if (plan.operands.size() != plan.arithmetic->operandCount) return false;
+      for (const PhrasePlan* operand : plan.operands) {
+        if (!operand || !IsPlainRead(*operand, depth + 1)) return false;
+      }
+      return true;
+    case PhrasePlan::kInner: {
+      if (!plan.operands.empty()) return IsPlainRead(*plan.operands[0], depth + 1);
+      PhrasePlan innerScratch;
+      return IsPlainRead(plans_.Get(plan.name, innerScratch), depth + 1);
+    }
     default:
       return false;
   }
+}
+
+bool Engine::ReadsOnly(TextView phrase) {
+  PhrasePlan scratch;
+  return IsPlainRead(plans_.Get(phrase, scratch));
+}
+
+const ArgumentList& Engine::ArgumentParts(TextView list, ArgumentList& scratch) {
+  return plans_.Arguments(list, scratch);
+}
+
+Text Engine::EvaluatePart(const ArgumentList& list, size_t index) { return EvaluatePlan(*list.plans[index], nullptr); }
+
+bool Engine::ReadsOnly(const ArgumentList& list) {
+  for (const PhrasePlan* plan : list.plans) {
+    if (!IsPlainRead(*plan)) return false;
+  }
+  return true;
+}
+
+const Value* Engine::PlainVariablePart(const ArgumentList& list, size_t index) {
+  const PhrasePlan& plan = *list.plans[index];
+  if (plan.kind != PhrasePlan::kLookup || !plan.readVariable || !plan.argument.empty()) return nullptr;
+  const VariableEntry* entry = FindVariableEntry(plan.name);
+  return entry ? &entry->value : nullptr;
 }
 
 void Engine::ExecuteAssignment(Statement& statement) {
@@ -282,26 +326,52 @@ Text Engine::EvaluateWithVocabulary(const std::vector<std::pair<Text, Text>>& vo
   return EvaluatePhrase(phrase);
 }
 
+namespace {
+
+// The argument text a function's handler receives: the call's phrases in the order of the function's particles.
+Text BoundArgument(const xxCmdData& function, const Text& argumentText) {
+  if (function.Joshi.empty()) return argumentText;
+  Text argument;
+  const std::vector<Text> phrases = BindCallArguments(argumentText, function);
+  for (size_t i = 0; i < phrases.size(); ++i) {
+    if (i > 0) argument += u',';
+    argument += phrases[i];
+  }
+  return argument;
+}
+
+}  // namespace
+
 Text Engine::CallFunction(const Text& name, const Text& argumentText, bool& notFound) {
   notFound = false;
   const xxCmdData* function = registries_.Functions.Find(name);
-  if (!function) {
-    // Words that name button answers and switches (はい, オフ …) answer when no function has the name.
-    for (const VocabularyEntry& constant : VocabularyEntries(kConstants)) {
-      if (constant.name == name) return Text(constant.value);
-    }
-    notFound = true;
-    return {};
+  if (!function) return ConstantWord(name, notFound);
+  return RunFunction(*function, BoundArgument(*function, argumentText));
+}
+
+Text Engine::CallPlannedFunction(const PhrasePlan& plan, bool& notFound) {
+  // The function a phrase names and the binding of its arguments depend on the phrase alone.
+  notFound = false;
+  if (!plan.functionKnown) {
+    plan.function = registries_.Functions.Find(plan.name);
+    if (plan.function) plan.boundArgument = BoundArgument(*plan.function, plan.argument);
+    plan.functionKnown = true;
   }
-  Text argument = argumentText;
-  if (!function->Joshi.empty()) {
-    argument.clear();
-    const std::vector<Text> phrases = BindCallArguments(argumentText, *function);
-    for (size_t i = 0; i < phrases.size(); ++i) {
-      if (i > 0) argument += u',';
-      argument += phrases[i];
-    }
+  if (!plan.function) return ConstantWord(plan.name, notFound);
+  return RunFunction(*plan.function, plan.boundArgument);
+}
+
+Text Engine::ConstantWord(const Text& name, bool& notFound) {
+  // Words that name button answers and switches (はい, オフ …) answer when no function has the name.
+  for (const VocabularyEntry& constant : VocabularyEntries(kConstants)) {
+    if (constant.name == name) return Text(constant.value);
   }
+  notFound = true;
+  return {};
+}
+
+Text Engine::RunFunction(const xxCmdData& functionEntry, const Text& argument) {
+  const xxCmdData* function = &functionEntry;
   const auto* handler = std::get_if<FunctionHandler>(&function->FuncPnt);
   if (!handler) {
     ReportNotAvailable(function->Name);

@@ -260,7 +260,24 @@ void IndexedText::SetPiece(size_t index, TextView piece) {
 
 void IndexedText::PutPiece(size_t index, TextView piece) {
   if (index >= spans_.size()) {
-    length_ += (index + 1 - spans_.size()) * SeparatorSize();
+    const size_t added = index + 1 - spans_.size();
+    length_ += added * SeparatorSize();
+    if (!stale_ && !oddSeparators_) {
+      // Pieces added after the last one keep the buffer the text: separators and the piece go on its end.
+      const bool inBuffer = piece.data() >= buffer_.data() && piece.data() < buffer_.data() + buffer_.size();
+      const Text copy = inBuffer ? Text(piece) : Text();
+      const TextView separator = view_ == View::kLines ? kLineBreak : TextView(u",");
+      for (size_t i = 0; i < added; ++i) {
+        buffer_ += separator;
+        spans_.push_back({static_cast<uint32_t>(buffer_.size()), 0});
+      }
+      buffer_ += inBuffer ? TextView(copy) : piece;
+      spans_.back().size = static_cast<uint32_t>(piece.size());
+      inner_ += Inner(piece);
+      held_ += piece.size();
+      length_ += piece.size();
+      return;
+    }
     // Empty pieces at the end of the pool: a span must never reach past the buffer.
     spans_.resize(index + 1, Span{static_cast<uint32_t>(buffer_.size()), 0});
     stale_ = true;

@@ -12,10 +12,10 @@
 
 namespace rvk::engine {
 
-void Engine::RunStatements(ProgramUnit& unit) {
+void Engine::RunStatements(ProgramUnit& unit, size_t first) {
   // Procedure definitions, from their header to the next "終わり", are skipped by the main program.
   bool executing = true;
-  for (size_t i = 0; i < unit.Statements.size();) {
+  for (size_t i = first; i < unit.Statements.size();) {
     CurrentIndex = static_cast<int32_t>(i);
     Statement& statement = unit.Statements[i];
     if (statement.Kind == StatementKind::ProcedureHeaderStmt) executing = false;
@@ -39,6 +39,7 @@ void Engine::ExecuteStatement(Statement& statement) {
         ExecuteAssignment(statement);
         break;
       case StatementKind::PropertyAssignStmt:  // an object property, else a variable whose name holds の
+        if ((Plugins || Host) && SetOutsideProperty(statement.Verb, statement.Operand)) break;
         if (TrySetSpecialProperty(*this, statement.Verb, statement.Operand)) break;
         if ((objects_ || gui::ObjectSystem::NamesReservedObject(statement.Verb)) &&
             Objects().TrySetProperty(statement.Verb, statement.Operand)) {
@@ -88,8 +89,10 @@ void Engine::ExecuteCommand(Statement& statement) {
     ~Restore() { engine.CurrentStatement = previous; }
   } restore{*this, previous};
 
+  // Plug-in and host forms are resolved at every execution: the object may come or go.
+  if ((Plugins || Host) && RunObjectDirected(statement)) return;
   if (!statement.Handler) {
-    const xxCmdData* command = registries_.Commands.Find(statement.Verb);
+    const xxCmdData* command = FindCommand(statement.Verb);
     if (!command) {
       Answer.clear();
       if (CallProcedure(statement.Text, {}, kAsCommand, &statement) != 0) {
@@ -116,6 +119,16 @@ void Engine::ExecuteCommand(Statement& statement) {
   } else {
     ReportNotAvailable(statement.Handler->Name);
   }
+}
+
+const xxCmdData* Engine::FindCommand(TextView verb) const {
+  // A name 宣言 gave a command replaces a registered one of that name.
+  if (!declaredCommands_.empty()) {
+    if (const auto declared = declaredCommands_.find(Text(verb)); declared != declaredCommands_.end()) {
+      return declared->second;
+    }
+  }
+  return registries_.Commands.Find(verb);
 }
 
 void Engine::ExecuteCompound(Statement& statement) { RunCompoundLine(statement.Text); }

@@ -46,7 +46,9 @@ size_t EditDistance(TextView a, TextView b, size_t limit) {
 std::vector<Text> NearestNames(TextView word, std::span<const TextView> candidates, size_t most) {
   if (word.empty() || most == 0) return {};
   const size_t allowed = AllowedEdits(word.size());
-  std::vector<std::tuple<size_t, size_t, TextView>> found;  // (distance, order, name)
+  // (distance, characters not shared at the start, order, name): among equally near names, one that begins as the
+  // word does is the likelier meaning (足す → 足せ before 消す).
+  std::vector<std::tuple<size_t, size_t, size_t, TextView>> found;
   for (size_t order = 0; order < candidates.size(); ++order) {
     const TextView name = candidates[order];
     if (name.empty() || name == word) continue;
@@ -55,11 +57,15 @@ std::vector<Text> NearestNames(TextView word, std::span<const TextView> candidat
     if (distance >= std::max(word.size(), name.size())) distance = allowed + 1;
     const TextView stem = KanjiStem(name);
     if (distance > allowed && !stem.empty() && word.starts_with(stem)) distance = 1;
-    if (distance <= allowed) found.emplace_back(distance, order, name);
+    if (distance <= allowed) {
+      const size_t shared = static_cast<size_t>(
+          std::mismatch(word.begin(), word.end(), name.begin(), name.end()).first - word.begin());
+      found.emplace_back(distance, word.size() - shared, order, name);
+    }
   }
   std::stable_sort(found.begin(), found.end());
   std::vector<Text> names;
-  for (const auto& [distance, order, name] : found) {
+  for (const auto& [distance, unshared, order, name] : found) {
     if (names.size() == most) break;
     if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
   }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "lang/engine/binding.h"
 #include "lang/engine/numbers.h"
 #include "lang/reader/brackets.h"
 
@@ -94,7 +95,49 @@ const PhrasePlan& PhrasePlanner::Get(TextView phrase, PhrasePlan& scratch) {
 void PhrasePlanner::Clear() {
   ++generation_;
   plans_.clear();
+  argumentLists_.clear();
   arithmetic_.Clear();
+}
+
+const ArgumentList& PhrasePlanner::Arguments(TextView list, ArgumentList& scratch) {
+  if (const auto found = argumentLists_.find(list); found != argumentLists_.end()) return found->second;
+  const bool keep = list.size() <= kLongestKeptPhrase && argumentLists_.size() < kMostKeptPlans;
+  ArgumentList made;
+  made.parts = SplitArguments(list);
+  made.ownPlans.reserve(made.parts.size());
+  for (const Text& part : made.parts) {
+    PhrasePlan own;
+    const PhrasePlan& plan = Get(part, own);
+    if (&plan == &own) {
+      made.ownPlans.push_back(std::move(own));
+      made.plans.push_back(&made.ownPlans.back());
+    } else {
+      made.plans.push_back(&plan);
+    }
+  }
+  if (!keep) {
+    scratch = std::move(made);  // the vectors move their buffers: the pointers into ownPlans stay good
+    return scratch;
+  }
+  return argumentLists_.emplace(Text(list), std::move(made)).first->second;
+}
+
+void PhrasePlanner::KeepOperands(PhrasePlan& plan, const std::vector<TextView>& operands, bool keep) {
+  if (!keep || operandDepth_ >= kDeepestOperandPlan) return;
+  ++operandDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{operandDepth_};
+  std::vector<const PhrasePlan*> kept;
+  kept.reserve(operands.size());
+  PhrasePlan unused;
+  for (const TextView operand : operands) {
+    const PhrasePlan& planned = Get(operand, unused);
+    if (&planned == &unused) return;  // not kept: the operands are planned at each evaluation
+    kept.push_back(&planned);
+  }
+  plan.operands = std::move(kept);
 }
 
 void PhrasePlanner::Plan(TextView phrase, PhrasePlan& plan, bool keepOperands) {
@@ -118,6 +161,7 @@ void PhrasePlanner::Plan(TextView phrase, PhrasePlan& plan, bool keepOperands) {
   if (join != TextView::npos && !IsJoinInsideBrackets(phrase, join)) {
     plan.kind = PhrasePlan::kJoin;
     plan.at = join;
+    KeepOperands(plan, {phrase.substr(0, join), phrase.substr(join + 1)}, keepOperands);
     return;
   }
   const bool quoted = IsQuoted(phrase);
@@ -136,22 +180,11 @@ void PhrasePlanner::Plan(TextView phrase, PhrasePlan& plan, bool keepOperands) {
   if (IsArithmetic(phrase)) {
     plan.kind = PhrasePlan::kArithmetic;
     plan.arithmetic = &arithmetic_.Get(phrase);
-    if (keepOperands && operandDepth_ < kDeepestOperandPlan) {
-      ++operandDepth_;
-      struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-      } leave{operandDepth_};
-      std::vector<const PhrasePlan*> operands(plan.arithmetic->operandCount, nullptr);
-      PhrasePlan unused;
-      for (const auto& token : plan.arithmetic->postfix) {
-        if (token.kind != CompiledArithmetic::kOperand) continue;
-        const PhrasePlan& operand = Get(token.text, unused);
-        if (&operand == &unused) return;  // not kept: the operands are planned at each evaluation
-        operands[token.operand] = &operand;
-      }
-      plan.operands = std::move(operands);
+    std::vector<TextView> operands(plan.arithmetic->operandCount);
+    for (const auto& token : plan.arithmetic->postfix) {
+      if (token.kind == CompiledArithmetic::kOperand) operands[token.operand] = token.text;
     }
+    KeepOperands(plan, operands, keepOperands);
     return;
   }
   // A call or index form, or a name.
@@ -163,6 +196,7 @@ void PhrasePlanner::Plan(TextView phrase, PhrasePlan& plan, bool keepOperands) {
     if (open == 0) {
       plan.kind = PhrasePlan::kInner;
       plan.name = Text(phrase.substr(1, phrase.size() - 2));
+      KeepOperands(plan, {TextView(plan.name)}, keepOperands);
       return;
     }
     if (open != TextView::npos) {

@@ -1,4 +1,6 @@
 // Calling user procedures: binding their parameters, running their bodies, writing "!" parameters back.
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_map>
 
@@ -43,19 +45,34 @@ std::vector<Parameter> ReadParameters(TextView list) {
 }
 
 // Parameter lists are read once: the same list is bound at every call.
-const std::vector<Parameter>& ParametersOf(const Text& list) {
-  static std::unordered_map<Text, std::vector<Parameter>> read;
+struct ParameterList {
+  std::vector<Parameter> parameters;
+  std::vector<Text> particles;  // one per parameter
+  bool positional = false;      // some parameter has no particle
+  bool misplacedBracket = false;  // a bracketed parameter after a positional one
+};
+
+const ParameterList& ParametersOf(const Text& list) {
+  static std::unordered_map<Text, ParameterList> read;
   auto found = read.find(list);
-  if (found == read.end()) found = read.emplace(list, ReadParameters(list)).first;
-  return found->second;
+  if (found != read.end()) return found->second;
+  ParameterList made;
+  made.parameters = ReadParameters(list);
+  for (const Parameter& parameter : made.parameters) {
+    made.particles.push_back(parameter.particle);
+    if (!parameter.particle.empty()) continue;
+    if (parameter.bracketed && made.positional) made.misplacedBracket = true;
+    made.positional = true;
+  }
+  return read.emplace(list, std::move(made)).first->second;
 }
 
-// Argument texts of calls, split once: a call in a loop or a recursion passes the same text every time.
-const std::vector<Text>& PositionalArgumentsOf(const Text& text) {
+// Argument texts of calls, split once: a call in a loop or a recursion passes the same text every time. A text
+// too long to keep is split into `scratch`.
+const std::vector<Text>& PositionalArgumentsOf(const Text& text, std::vector<Text>& scratch) {
   static std::unordered_map<Text, std::vector<Text>> split;
   constexpr size_t kMostKept = 1 << 14;
   constexpr size_t kLongestKept = 512;
-  static std::vector<Text> scratch;
   auto found = split.find(text);
   if (found != split.end()) return found->second;
   if (text.size() > kLongestKept || split.size() >= kMostKept) {
@@ -64,6 +81,23 @@ const std::vector<Text>& PositionalArgumentsOf(const Text& text) {
   }
   return split.emplace(text, SplitPositional(text)).first->second;
 }
+
+// A few of something per call without allocating: most procedures have a handful of parameters.
+template <class T>
+class PerParameter {
+ public:
+  explicit PerParameter(size_t count) : count_(count) {
+    if (count > kFixed) more_.resize(count);
+    for (size_t i = 0; i < std::min(count, kFixed); ++i) fixed_[i] = T();
+  }
+  T& operator[](size_t i) { return count_ > kFixed ? more_[i] : fixed_[i]; }
+
+ private:
+  static constexpr size_t kFixed = 8;
+  size_t count_;
+  std::array<T, kFixed> fixed_;
+  std::vector<T> more_;
+};
 
 // Cuts a value at its first NUL, as texts coming back from native code may carry one.
 TextView UpToNul(TextView value) { return value.substr(0, value.find(u'\0')); }
@@ -80,15 +114,11 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
     return -1;
   }
 
-  const std::vector<Parameter>& parameters = ParametersOf(procedure->Value);
-  bool positional = false;
-  for (const Parameter& parameter : parameters) {
-    if (!parameter.particle.empty()) continue;
-    if (parameter.bracketed && positional) {
-      ReportErrorText(u"手順の（ ）で囲まれた必要な情報の指定が正しくありません。", 99, kWarningIcon);
-      return -1;
-    }
-    positional = true;
+  const ParameterList& parameterList = ParametersOf(procedure->Value);
+  const std::vector<Parameter>& parameters = parameterList.parameters;
+  if (parameterList.misplacedBracket) {
+    ReportErrorText(u"手順の（ ）で囲まれた必要な情報の指定が正しくありません。", 99, kWarningIcon);
+    return -1;
   }
 
   if (parameters.empty() && mode == kAsFunction && !reader::TrimSpaces(argumentText).empty()) {
@@ -99,42 +129,43 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
   }
 
   // Phrases per parameter; a parameter without a phrase (positional, too few arguments) stays undefined.
-  std::vector<std::optional<Text>> phrases(parameters.size());
-  if (positional) {
+  std::vector<Text> bound;  // the phrases, when they are not kept with the argument text
+  const std::vector<Text>* arguments = nullptr;
+  size_t phraseCount = 0;
+  if (parameterList.positional) {
     const Text& text = (mode == kAsCommand && statement) ? statement->Operand : argumentText;
     if (!reader::TrimSpaces(text).empty()) {
-      const std::vector<Text>& arguments = PositionalArgumentsOf(text);
-      for (size_t i = 0; i < parameters.size() && i < arguments.size(); ++i) phrases[i] = arguments[i];
+      arguments = &PositionalArgumentsOf(text, bound);
+      phraseCount = std::min(parameters.size(), arguments->size());
     }
   } else if (!parameters.empty()) {
-    std::vector<Text> particles;
-    for (const Parameter& parameter : parameters) particles.push_back(parameter.particle);
-    std::vector<Text> bound;
     if (mode == kAsCommand && statement) {
-      reader::SplitParticlesAgain(*statement, particles);
+      reader::SplitParticlesAgain(*statement, parameterList.particles);
       bound = statement->Args;
     } else {
       // Called from an expression: bind the argument text to the parameters' own particles.
       xxCmdData binder;
-      binder.Joshi = particles;
-      binder.Flags = static_cast<int16_t>(particles.size() - 1);
+      binder.Joshi = parameterList.particles;
+      binder.Flags = static_cast<int16_t>(parameterList.particles.size() - 1);
       bound = BindCallArguments(argumentText, binder);
     }
-    for (size_t i = 0; i < parameters.size(); ++i) phrases[i] = i < bound.size() ? bound[i] : Text();
+    bound.resize(parameters.size());
+    arguments = &bound;
+    phraseCount = parameters.size();
   }
 
   // Arguments are evaluated in the caller's scope, before the procedure's own variables exist.
   // A variable passed whole shares its value with the parameter until one of them is written.
+  const bool writesBack = procedure->Name.starts_with(u"!");
   VariableTable locals;
-  std::vector<Text> callerNames(parameters.size());
-  std::vector<Value> entryValues(parameters.size());
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    if (!phrases[i]) continue;
-    const Text& phrase = *phrases[i];
+  PerParameter<const Text*> callerNames(parameters.size());
+  std::vector<Value> entryValues(writesBack ? parameters.size() : 0);
+  for (size_t i = 0; i < phraseCount; ++i) {
+    const Text& phrase = (*arguments)[i];
     if (const VariableEntry* variable = FindVariableEntry(phrase)) {
       locals.SetShared(parameters[i].name, variable->value);
-      callerNames[i] = phrase;
-      entryValues[i] = variable->value;
+      if (!phrase.empty()) callerNames[i] = &phrase;
+      if (writesBack) entryValues[i] = variable->value;
     } else {
       locals.Set(parameters[i].name, EvaluatePhrase(phrase));
     }
@@ -163,16 +194,16 @@ int Engine::CallProcedure(const Text& name, const Text& argumentText, CallMode m
   Locals = callerLocals;
   LocalHome = callerHome;
 
-  if (procedure->Name.starts_with(u"!")) {
+  if (writesBack) {
     for (size_t i = 0; i < parameters.size(); ++i) {
-      if (callerNames[i].empty()) continue;
+      if (!callerNames[i]) continue;
       const VariableEntry* final = locals.FindEntry(parameters[i].name);
       if (!final) continue;
       const Text& finalText = final->value.text();
       // Only a parameter the procedure changed is written back.
       if (final->value.SharesTextWith(entryValues[i]) && finalText.find(u'\0') == Text::npos) continue;
       const TextView value = UpToNul(finalText);
-      if (value != entryValues[i].text()) StoreVariable(callerNames[i], Text(value));
+      if (value != entryValues[i].text()) StoreVariable(*callerNames[i], Text(value));
     }
   }
   return -1;

@@ -38,8 +38,8 @@ void LastUpdated(Text& result, const Text&, Engine&) {
   result = text::FromAscii(buffer);
 }
 
-void AlreadyRunning(Text& result, const Text&, Engine&) {
-  result = platform::AnotherInstanceRunning() ? u"1" : u"0";
+void AlreadyRunning(Text& result, const Text&, Engine& engine) {
+  result = engine.HostRunningFlag || platform::AnotherInstanceRunning() ? u"1" : u"0";
 }
 
 void CommandLineSetting(Statement& statement, Engine& engine) {

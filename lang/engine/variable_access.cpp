@@ -33,13 +33,14 @@ int64_t WholeIndex(const Text& numeric) {
 }
 
 Index ReadIndex(Engine& engine, TextView indexText) {
-  const std::vector<Text> parts = SplitArguments(indexText);
+  ArgumentList scratch;
+  const ArgumentList& parts = engine.ArgumentParts(indexText, scratch);
   Index index;
-  index.key = engine.EvaluatePhrase(parts[0]);
+  index.key = engine.EvaluatePart(parts, 0);
   index.numeric = IsNumericText(index.key);
   if (index.numeric) index.first = WholeIndex(index.key);
-  if (parts.size() >= 2) {
-    const Text second = engine.EvaluatePhrase(parts[1]);
+  if (parts.parts.size() >= 2) {
+    const Text second = engine.EvaluatePart(parts, 1);
     index.twoIndices = true;
     index.second = IsNumericText(second) ? WholeIndex(second) : 0;
   }

@@ -3,10 +3,10 @@
 namespace rvk::engine {
 
 VariableEntry* VariableTable::Search(TextView name) const {
-  if (entries_.size() < kIndexFrom) {
+  if (count_ < kIndexFrom) {
     const FoldedEqual same;
-    for (const auto& entry : entries_) {
-      if (same(entry->Name, name)) return entry.get();
+    for (size_t i = 0; i < count_; ++i) {
+      if (same(At(i).Name, name)) return &At(i);
     }
     return nullptr;
   }
@@ -30,12 +30,12 @@ Text* VariableTable::Find(TextView name) {
 
 VariableEntry& VariableTable::Entry(TextView name) {
   if (VariableEntry* entry = Search(name)) return *entry;
-  entries_.push_back(std::make_unique<VariableEntry>());
-  VariableEntry& added = *entries_.back();
+  if (count_ >= kInlineEntries) more_.push_back(std::make_unique<VariableEntry>());
+  VariableEntry& added = At(count_++);
   added.Name = Text(name);
-  if (entries_.size() == kIndexFrom) {
-    for (const auto& entry : entries_) index_.emplace(entry->Name, entry.get());
-  } else if (entries_.size() > kIndexFrom) {
+  if (count_ == kIndexFrom) {
+    for (size_t i = 0; i < count_; ++i) index_.emplace(At(i).Name, &At(i));
+  } else if (count_ > kIndexFrom) {
     index_.emplace(added.Name, &added);
   }
   return added;
@@ -63,7 +63,9 @@ bool VariableTable::Add(TextView name) {
 
 void VariableTable::Clear() {
   index_.clear();
-  entries_.clear();
+  more_.clear();
+  for (VariableEntry& entry : inline_) entry = VariableEntry();
+  count_ = 0;
 }
 
 }  // namespace rvk::engine

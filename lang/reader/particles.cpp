@@ -2,6 +2,8 @@
 
 #include "lang/reader/brackets.h"
 
+#include <algorithm>
+
 namespace rvk::reader {
 
 std::vector<Text> SplitAtMarks(TextView marked) {
@@ -17,12 +19,26 @@ std::vector<Text> SplitAtMarks(TextView marked) {
 
 namespace {
 
+// Whether `at` lies inside a particle marked already: the で of a marked まで is no particle of its own.
+bool InsideMarkedParticle(TextView work, size_t at) {
+  return at > 0 && work[at - 1] != kMark && std::count(work.begin(), work.begin() + at, kMark) % 2 == 1;
+}
+
+// The last occurrence of `needle` outside brackets and outside marked particles.
+size_t FindLastUnmarked(TextView work, TextView needle) {
+  size_t at = FindLastOutside(work, needle, kParticlePairs);
+  while (at != TextView::npos && InsideMarkedParticle(work, at)) {
+    at = FindLastOutside(work.substr(0, at), needle, kParticlePairs);
+  }
+  return at;
+}
+
 // Marks the last unmarked occurrence of `particle` (preferring one followed by "、", which is dropped).
 void MarkParticle(Text& work, TextView particle) {
   Text withComma(particle);
   withComma += u'、';
-  size_t at = FindLastOutside(work, withComma, kParticlePairs);
-  if (at == TextView::npos) at = FindLastOutside(work, particle, kParticlePairs);
+  size_t at = FindLastUnmarked(work, withComma);
+  if (at == TextView::npos) at = FindLastUnmarked(work, particle);
   if (at == TextView::npos) return;
   if (at > 0 && work[at - 1] == kMark) return;  // already marked by an earlier split
   size_t length = particle.size();

@@ -22,6 +22,9 @@
 #include "library/strings/string_functions.h"
 #include "library/system/system_commands.h"
 #include "library/variables/variable_commands.h"
+#include "media/picture_commands.h"
+#include "media/turtle_commands.h"
+#include "native/program_messages.h"
 
 namespace rvk::tables {
 
@@ -201,7 +204,7 @@ std::span<const FunctionRow> FunctionTable() {
     {u"起動中プログラム一覧", u"", 0, library::system::RunningProgramList},
     {u"フォント一覧", u"", 0, library::system::FontList},
     // Mouse cursor
-    {u"マウスカーソル", u"", 0, nullptr},
+    {u"マウスカーソル", u"", 0, media::MouseCursorFunction},
     // Windows
     {u"アクティブウィンドウの名前", u"", 0, gui::ActiveWindowNameFunction},
     {u"場所", u"", 0, gui::PlaceFunction},
@@ -215,14 +218,14 @@ std::span<const FunctionRow> FunctionTable() {
     {u"押したボタン", u"", 0, gui::PressedButtonFunction},
     {u"押したキー", u"", 0, gui::PressedKeyFunction},
     // Turtle graphics and colours
-    {u"アイコンの横,カメの横", u"", 0, nullptr},
-    {u"アイコンの縦,カメの縦", u"", 0, nullptr},
-    {u"色", u"", 0, nullptr},
-    {u"ＲＧＢ", u"", 0, nullptr},
-    {u"ＨＬＳ", u"", 0, nullptr},
-    {u"アイコンの色,カメの色", u"", 0, nullptr},
+    {u"アイコンの横,カメの横", u"", 0, media::TurtleXFunction},
+    {u"アイコンの縦,カメの縦", u"", 0, media::TurtleYFunction},
+    {u"色", u"", 0, media::PixelColourFunction},
+    {u"ＲＧＢ", u"", 0, media::RgbFunction},
+    {u"ＨＬＳ", u"", 0, media::HlsFunction},
+    {u"アイコンの色,カメの色", u"", 0, media::TurtleColourFunction},
     // Messages between programs
-    {u"プログラム間メッセージ", u"", 0, nullptr},
+    {u"プログラム間メッセージ", u"", 0, native::LastMessage},
   };
   return kRows;
 }

@@ -25,15 +25,24 @@ void WaitForEvents(Statement&, ProgramContext& context) {
   EventPump& pump = engine.eventPump();
   for (;;) {
     pump.ProcessPendingEvents();
+    engine.PollRunServices();  // messages from other programs
     if (engine.StopPending()) return;
     if (MediaHooks* media = engine.MediaIfAny()) media->RepeatCheck();
-    // In a terminal nothing can send an event any more: waiting would never end.
-    if (!pump.CanDeliverEvents()) return;
-    std::this_thread::sleep_for(kEventPoll);
+    // In a terminal nothing can send an event any more, unless another program sends a message.
+    const bool wakeSources = engine.HasWakeSources();
+    if (!pump.CanDeliverEvents() && !wakeSources) return;
+    if (wakeSources) {
+      engine.WaitForRunServices(static_cast<int>(kEventPoll.count()));
+    } else {
+      std::this_thread::sleep_for(kEventPoll);
+    }
   }
 }
 
-void Yield(Statement&, ProgramContext& context) { context.Engine->eventPump().ProcessPendingEvents(); }
+void Yield(Statement&, ProgramContext& context) {
+  context.Engine->eventPump().ProcessPendingEvents();
+  context.Engine->PollRunServices();
+}
 
 void WaitSeconds(Statement& statement, ProgramContext& context) {
   Engine& engine = *context.Engine;

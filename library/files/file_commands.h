@@ -43,7 +43,7 @@ void FileAttribute(Text& result, const Text& argument, engine::Engine& engine); 
 void ByteSizeText(Text& result, const Text& argument, engine::Engine& engine);    // ファイルサイズ形式
 void SetFileAttribute(engine::Statement& statement, engine::ProgramContext& context);  // ファイル属性変更
 
-// Special folders (special_folders.cpp).
+// Special folders (known_folders.cpp).
 void ProgramFolder(Text& result, const Text& argument, engine::Engine& engine);       // 今の位置
 void ProgramFileName(Text& result, const Text& argument, engine::Engine& engine);     // アプリのファイル名
 void WindowsFolder(Text& result, const Text& argument, engine::Engine& engine);       // ウィンドウズフォルダ

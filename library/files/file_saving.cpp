@@ -13,6 +13,7 @@
 #include "library/files/file_support.h"
 #include "library/files/paths.h"
 #include "library/files/text_files.h"
+#include "media/picture_commands.h"
 #include "platform/file_writing.h"
 
 #include <cerrno>
@@ -135,10 +136,12 @@ void Save(Statement& statement, ProgramContext& context) {
   Text optionPhrase = u"で";
   BindParticles(statement, {&optionPhrase});
   if (!engine.ConfirmProtected(kFileGroup)) return;
-  // The picture of a window, picture box or image: saving pictures is not built yet, and the object's name is no
-  // value to write in its place.
-  if (engine.ObjectsIfAny() != nullptr && engine.ObjectsIfAny()->ShowsPicture(statement.Operand)) {
-    engine.ReportNotAvailable(u"保存（" + Text(reader::TrimSpaces(statement.Operand)) + u"の絵）");
+  // A window, picture box or image is saved as a picture.
+  if (media::NamesPictureObject(engine, statement.Operand)) {
+    const Text file = engine.EvaluatePhrase(statement.Target);
+    if (const std::optional<std::string> bytes = media::PictureFileBytes(engine, statement.Operand, file)) {
+      WriteBytes(engine, file, *bytes, platform::WriteMode::kReplace);
+    }
     return;
   }
   Text value = engine.EvaluatePhrase(statement.Operand);

@@ -41,14 +41,8 @@ TextView WithoutFinalLineBreak(TextView text) {
 }
 
 std::vector<Text> ColumnItems(TextView text, int column) {
-  Text normalised(WithoutFinalLineBreak(text));
-  engine::NormaliseListSeparators(normalised);
-  if (column <= 0) return SplitItems(normalised);
   std::vector<Text> items;
-  for (const Text& line : SplitRows(normalised)) {
-    std::vector<Text> lineItems = SplitItems(line);
-    items.push_back(static_cast<size_t>(column) <= lineItems.size() ? std::move(lineItems[column - 1]) : Text());
-  }
+  ForEachColumnItem(text, column, [&](TextView item) { items.emplace_back(item); });
   return items;
 }
 

@@ -25,7 +25,50 @@ TextView WithoutFinalLineBreak(TextView text);
 // is the caller's to refuse.
 std::vector<Text> ColumnItems(TextView text, int column);
 
+// The same items, each given to `visit` as a view of `text`, without making them.
+template <class Visit>
+void ForEachColumnItem(TextView text, int column, Visit&& visit);
+
 // An item as a value: numeric text as it is, anything else unescaped.
 Text ItemValue(TextView item);
+
+inline bool IsItemSeparator(char16_t c) { return c == u',' || c == u'、' || c == u'，'; }
+
+template <class Visit>
+void ForEachColumnItem(TextView text, int column, Visit&& visit) {
+  text = WithoutFinalLineBreak(text);
+  if (text.empty()) return;
+  if (column <= 0) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (IsItemSeparator(text[i])) {
+        visit(text.substr(start, i - start));
+        start = i + 1;
+      }
+    }
+    visit(text.substr(start));
+    return;
+  }
+  for (size_t lineStart = 0;;) {
+    const size_t lineEnd = text.find(kLineBreak, lineStart);
+    const TextView line = text.substr(lineStart, lineEnd == TextView::npos ? TextView::npos : lineEnd - lineStart);
+    size_t start = 0;
+    int item = 1;
+    TextView found;
+    for (size_t i = 0; i <= line.size(); ++i) {
+      if (i == line.size() || IsItemSeparator(line[i])) {
+        if (item == column) {
+          found = line.substr(start, i - start);
+          break;
+        }
+        ++item;
+        start = i + 1;
+      }
+    }
+    visit(found);
+    if (lineEnd == TextView::npos) break;
+    lineStart = lineEnd + kLineBreak.size();
+  }
+}
 
 }  // namespace rvk::library::lists

@@ -1,5 +1,7 @@
 #include "library/lists/searching.h"
 
+#include <algorithm>
+
 #include "lang/engine/conditions.h"
 #include "lang/engine/lists.h"
 #include "lang/engine/numbers.h"
@@ -57,13 +59,27 @@ Text PositionList(const std::vector<size_t>& positions) {
 
 void ArraySearch(Text& result, const Text& argument, Engine& engine) {
   const std::vector<Text> slots = ArgumentSlots(argument, 4);
-  const Text text = engine.EvaluatePhrase(slots[0]);
+  // A list variable is searched in place when the other arguments cannot change it and no progress procedure
+  // can run during the search.
+  settings::ProgressReporter progress(engine);
+  const bool inPlace = !progress.On() && engine.PlainVariable(slots[0]) &&
+                       std::all_of(slots.begin() + 1, slots.end(), [&](const Text& slot) { return engine.ReadsOnly(slot); });
+  const Text text = inPlace ? Text() : engine.EvaluatePhrase(slots[0]);
   const Text search = engine.EvaluatePhrase(slots[1]);
   const int32_t column = ColumnArgument(engine, slots[2], 16);
-  const bool whole = reader::TrimSpaces(engine.EvaluatePhrase(slots[3])) == u"完全一致";
-  settings::ProgressReporter progress(engine);
-  result = PositionList(FindItems(ColumnItems(text, column), search, whole ? Match::kEquals : Match::kContains,
-                                  &progress));
+  const Match match = reader::TrimSpaces(engine.EvaluatePhrase(slots[3])) == u"完全一致" ? Match::kEquals : Match::kContains;
+  if (!inPlace) {
+    result = PositionList(FindItems(ColumnItems(text, column), search, match, &progress));
+    return;
+  }
+  const Text escaped = EscapeItem(search);
+  std::vector<size_t> positions;
+  size_t position = 0;
+  ForEachColumnItem(engine.PlainVariable(slots[0])->text(), column, [&](TextView item) {
+    ++position;
+    if (Matches(item, escaped, match)) positions.push_back(position);
+  });
+  result = PositionList(positions);
 }
 
 void ArrayExtract(Text& result, const Text& argument, Engine& engine) {

@@ -6,7 +6,7 @@
 #include "lang/text/utf.h"
 #include "library/files/paths.h"
 #include "library/files/shortcuts.h"
-#include "library/files/special_folders.h"
+#include "library/files/known_folders.h"
 #include "library/registry/profile_file.h"
 #include "platform/child_processes.h"
 #include "platform/file_writing.h"

@@ -8,7 +8,7 @@
 #include "library/encodings/encoding.h"
 #include "library/files/file_support.h"
 #include "library/files/paths.h"
-#include "library/files/special_folders.h"
+#include "library/files/known_folders.h"
 #include "platform/file_writing.h"
 #include "platform/registry_store.h"
 

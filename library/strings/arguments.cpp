@@ -8,12 +8,22 @@ namespace rvk::library::strings {
 using namespace engine;
 
 Arguments::Arguments(const Text& argument, Engine& engine) {
-  for (const Text& part : SplitArguments(argument)) values_.push_back(engine.EvaluatePhrase(part));
+  ArgumentList scratch;
+  const ArgumentList& list = engine.ArgumentParts(argument, scratch);
+  const size_t count = list.parts.size();
+  values_.resize(count);
+  variables_.resize(count);
+  const bool inPlace = engine.ReadsOnly(list);
+  for (size_t i = 0; i < count; ++i) {
+    if (inPlace && (variables_[i] = engine.PlainVariablePart(list, i))) continue;
+    values_[i] = engine.EvaluatePart(list, i);
+  }
 }
 
 const Text& Arguments::TextAt(size_t index) const {
   static const Text kEmpty;
-  return index < values_.size() ? values_[index] : kEmpty;
+  if (index >= values_.size()) return kEmpty;
+  return variables_[index] ? variables_[index]->text() : values_[index];
 }
 
 int32_t WholeNumber(const Text& value, int32_t initial) {

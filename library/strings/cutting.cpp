@@ -159,7 +159,14 @@ void Item(Text& result, const Text& argument, Engine& engine) {
 
 void OneLine(Text& result, const Text& argument, Engine& engine) {
   const Arguments args(argument, engine);
-  result = LineOf(args.TextAt(0), args.Int16At(1));
+  const int16_t n = args.Int16At(1);
+  if (const Value* variable = args.VariableAt(0)) {
+    if (IndexedText* index = variable->IndexForReading()) {
+      if (n >= 1) result = index->Line(static_cast<size_t>(n - 1));
+      return;
+    }
+  }
+  result = LineOf(args.TextAt(0), n);
 }
 
 void TrimSpaces(Text& result, const Text& argument, Engine& engine) {

@@ -22,7 +22,9 @@ Text ReplaceAll(TextView text, TextView search, TextView replacement) {
 
 void Replace(Text& result, const Text& argument, Engine& engine) {
   const Arguments args(argument, engine);
-  const Text text = args.TextAt(0), search = args.TextAt(1), replacement = args.TextAt(2);
+  const Text& text = args.TextAt(0);
+  const Text& search = args.TextAt(1);
+  const Text& replacement = args.TextAt(2);
   if (!search.empty() && replacement.size() > search.size()) {
     // A longer replacement multiplies the text: measured before it is built.
     size_t found = 0;

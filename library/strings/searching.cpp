@@ -62,15 +62,25 @@ void HowMany(Text& result, const Text& argument, Engine& engine) {
 }
 
 void LineCount(Text& result, const Text& argument, Engine& engine) {
-  result = NumberText(static_cast<double>(CountLines(engine.EvaluatePhrase(argument))));
+  size_t lines = 0;
+  if (const Value* variable = engine.PlainVariable(argument)) {
+    IndexedText* index = variable->IndexForReading();
+    lines = index ? index->LineBreaks() + 1 : CountLines(variable->text());
+  } else {
+    lines = CountLines(engine.EvaluatePhrase(argument));
+  }
+  result = NumberText(static_cast<double>(lines));
 }
 
 void Length(Text& result, const Text& argument, Engine& engine) {
-  result = NumberText(static_cast<double>(engine.EvaluatePhrase(argument).size()));
+  const Value* variable = engine.PlainVariable(argument);
+  result = NumberText(static_cast<double>(variable ? variable->Length() : engine.EvaluatePhrase(argument).size()));
 }
 
 void ByteLength(Text& result, const Text& argument, Engine& engine) {
-  result = NumberText(static_cast<double>(CountBytes(engine.EvaluatePhrase(argument))));
+  const Value* variable = engine.PlainVariable(argument);
+  result = NumberText(
+      static_cast<double>(variable ? CountBytes(variable->text()) : CountBytes(engine.EvaluatePhrase(argument))));
 }
 
 void Search(Statement& statement, ProgramContext& context) {

@@ -3,6 +3,7 @@
 
 #include "lang/engine/binding.h"
 #include "lang/engine/registry.h"
+#include "lang/reader/statement_reader.h"
 #include "lang/text/utf.h"
 
 namespace rvk::engine {
@@ -88,6 +89,26 @@ TEST(RegistryTest, KeysIgnoreLetterCaseInBothWidths) {
   EXPECT_NE(functions.Find(u"rvkのバージョン"), nullptr);
   EXPECT_NE(functions.Find(u"ｓｉｎ"), nullptr);
   EXPECT_EQ(FoldKey(u"AbＣｄ"), u"abｃｄ");
+}
+
+}  // namespace
+}  // namespace rvk::engine
+
+namespace rvk::engine {
+namespace {
+
+TEST(BindParticlesTest, AParticleInsideAMarkedOneIsNoParticle) {
+  // The で of まで is part of まで: a filter's range and its で phrase bind together.
+  Statement statement = reader::ClassifyLine(u"「0,0」から「10,10」までピクチャー2を4でモザイク",
+                                             Registries::Get().Settings);
+  Text upTo = u"まで", from = u"から", with = u"で";
+  BindParticles(statement, {&upTo, &from, &with});
+  EXPECT_EQ(Join({upTo, from, with, statement.Operand}), "[「10,10」][「0,0」][4][ピクチャー2]");
+  // Without a で of its own, only まで is found (から, not asked for, stays in its phrase).
+  Statement range = reader::ClassifyLine(u"「0,0」から「9,9」までピクチャー1を白黒", Registries::Get().Settings);
+  Text upTo2 = u"まで", with2 = u"で";
+  BindParticles(range, {&upTo2, &with2});
+  EXPECT_EQ(Join({upTo2, with2, range.Operand}), "[「0,0」から「9,9」][][ピクチャー1]");
 }
 
 }  // namespace

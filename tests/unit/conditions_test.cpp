@@ -33,10 +33,10 @@ struct ConditionEngine {
   std::string Errors() const {
     std::string numbers;
     const std::string text = err.str();
-    const std::string mark = " エラー番号";  // the location's, not a message's own "エラー番号:"
+    const std::string mark = ": エラー番号";  // the location's, not a message's own "エラー番号:"
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
       if (!numbers.empty()) numbers += ",";
-      numbers += text.substr(at + mark.size(), text.find("］", at) - at - mark.size());
+      numbers += text.substr(at + mark.size(), text.find(":", at + mark.size()) - at - mark.size());
     }
     return numbers;
   }
@@ -200,16 +200,14 @@ TEST(EvaluateConditionTest, PatternsIgnoreCaseAndABrokenPatternIsReported) {
 }
 
 TEST(EvaluateConditionTest, ObjectTestAsksTheObjectSystem) {
-  // Without a display no window or control exists; drives do, and the common dialog object is not built.
+  // Without a display no window or control exists; drives and the common dialog object do.
   const Case cases[] = {
       {kFindOperator, u"「ボタン1」＝\"オブジェクト\"", false},
       {kFindOperator, u"「ドライブＣ」＝\"オブジェクト\"", true},
       {kFindOperator, u"「ドライブ」＝\"オブジェクト\"", false},
+      {kFindOperator, u"「選択ウィンドウ」＝\"オブジェクト\"", true},
   };
   CheckAll(cases);
-  ConditionEngine console;
-  EXPECT_FALSE(EvaluateCondition(console.engine, kFindOperator, u"「選択ウィンドウ」＝\"オブジェクト\""));
-  EXPECT_NE(console.err.str().find("not available in this build"), std::string::npos);
 }
 
 class FileConditionTest : public testing::Test {

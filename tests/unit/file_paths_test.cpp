@@ -10,7 +10,7 @@
 #include "library/files/drives.h"
 #include "library/files/paths.h"
 #include "library/files/shortcuts.h"
-#include "library/files/special_folders.h"
+#include "library/files/known_folders.h"
 #include "library/files/wildcards.h"
 
 namespace rvk::library::files {

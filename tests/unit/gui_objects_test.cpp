@@ -167,7 +167,7 @@ TEST(GuiTestEvents, ScriptLines) {
   const std::pair<TextView, std::string> bad[] = {
       {u"soon click ボタン1", "line 1: the time is not a number of milliseconds"},
       {u"10 press ボタン1",
-       "line 1: unknown action 'press' (click, dblclick, mouse, key, drop, close, focus, resize, select or scroll)"},
+       "line 1: unknown action 'press' (click, dblclick, mouse, key, drop, close, focus, resize, select, scroll or menu)"},
       {u"10 mouse ボタン1", "line 1: mouse needs down, up or move and X,Y"},
       {u"10 select リスト1", "line 1: select needs an item number"},
       {u"\n10 click", "line 2: no object named"},

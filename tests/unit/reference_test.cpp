@@ -50,8 +50,7 @@ TEST(ReferenceTest, EntryShowsNamesParticlesDescriptionAndAvailability) {
             "  別名・読み: えん\n"
             "  助詞: で、から、して\n"
             "  引数の数: 2\n"
-            "  円や楕円を描く。\n"
-            "  このビルドではまだ使えません。(not available in this build)\n");
+            "  円や楕円を描く。\n");  // drawing is built: no "not available" line
   const std::string display = FormatReferenceEntry(*FindReference(u"表示").front());
   EXPECT_NE(display.find("  例: 「こんにちは」と表示\n"), std::string::npos) << display;
   EXPECT_EQ(display.find("まだ使えません"), std::string::npos);
