@@ -237,7 +237,8 @@ class CommandLineTest(unittest.TestCase):
         warnings = done.stderr.decode().splitlines()
         self.assertEqual([line for line in warnings if line.startswith("rvkrun:")],
                          [f"rvkrun: no GUI boxes (WAYLAND_DISPLAY=wayland-rvk-none: no Wayland compositor answers at "
-                          f"{self.dir}/wayland-rvk-none); using the terminal"])
+                          f"{self.dir}/wayland-rvk-none); using the terminal",
+                          "rvkrun: エラーが1件ありました。"])
         # The program is told once, in one line, how to run it without a display.
         advice = [line for line in warnings if "xvfb-run rvkrun prog.rvk" in line]
         self.assertEqual(len(advice), 1)
