@@ -55,6 +55,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.consoleDialogs = true;
     } else if (argument == "--strict") {
       line.strict = true;
+    } else if (argument == "--check") {
+      line.check = true;
+    } else if (argument == "--lsp") {
+      line.languageServer = true;
+    } else if (argument == "--man" || argument.starts_with("--man=")) {
+      line.man = true;
+      if (argument != "--man") {
+        line.manName = argument.substr(argument.find('=') + 1);
+      } else if (i + 1 < arguments.size()) {
+        line.manName = arguments[++i];
+      }
+      if (i + 1 < arguments.size()) {
+        line.error = "--man takes one name";
+        return line;
+      }
+    } else if (argument == "-e") {
+      if (i + 1 >= arguments.size()) {
+        line.error = "-e needs the program text";
+        return line;
+      }
+      line.programText = arguments[++i];
+      ++i;
+      break;
     } else if (argument == "--test-events" || argument.starts_with("--test-events=")) {
       if (argument != "--test-events") {
         line.testEventsFile = argument.substr(argument.find('=') + 1);
@@ -100,6 +123,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return line;
     }
   }
+  if (line.programText) {
+    line.programArguments.assign(arguments.begin() + static_cast<long>(i), arguments.end());
+    if (line.check) line.error = "--check takes a program file, not -e";
+    return line;
+  }
   if (i < arguments.size() && Lower(arguments[i]) == "/run") {
     if (i + 1 >= arguments.size()) {
       line.error = "/run needs a program file";
@@ -109,6 +137,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (line.protection && i < arguments.size()) {
     line.error = "--protection does not run a program: " + arguments[i];
+    return line;
+  }
+  if (line.check && i >= arguments.size()) {
+    line.error = "--check needs a program file";
     return line;
   }
   if (i < arguments.size()) {
@@ -131,8 +163,13 @@ std::string JoinProgramArguments(const std::vector<std::string>& arguments) {
 std::string UsageText() {
   return "Usage: rvkrun [options] PROGRAM.rvk [arguments...]\n"
          "       rvkrun /run PROGRAM.rvk [arguments...]\n"
+         "       rvkrun [options] -e 'TEXT' [arguments...]\n"
+         "       rvkrun [options] - [arguments...]       (the program from standard input)\n"
+         "       rvkrun --check PROGRAM.rvk | --man [NAME] | --lsp\n"
          "\n"
-         "Runs a Ruvaki program. Without a program file, asks for one.\n"
+         "Runs a Ruvaki program. Without a program file: on a terminal in console mode, an interactive prompt\n"
+         "(variables and procedures stay from line to line; a block continues until its end line); otherwise\n"
+         "asks for a file.\n"
          "\n"
          "Options:\n"
          "  --console          run in the terminal: messages on standard output, errors on standard error,\n"
@@ -141,6 +178,11 @@ std::string UsageText() {
          "  --dialogs=console  keep message and input boxes on the terminal while windows are real\n"
          "  --test-events FILE replay the clicks, keys, drops and closes listed in FILE (for tests)\n"
          "  --strict           end the run at the first error shown (exit code 1)\n"
+         "  --check            read and bind the program without running it; report unknown commands, brackets,\n"
+         "                     unpaired blocks and missing labels (exit code 1 when any)\n"
+         "  --man [NAME]       print the reference entry of a command, function or setting (without NAME: the\n"
+         "                     whole reference in Markdown)\n"
+         "  --lsp              serve the language server protocol on standard input and output\n"
          "  --protection [DIGITS]\n"
          "                     show the protection setting, or set it (\"\" clears it), and exit. DIGITS: a\n"
          "                     parity digit, the groups to switch on (0 registry writing, 1 file writing, 2\n"
@@ -158,7 +200,11 @@ std::string UsageText() {
          "\n"
          "Without --console or --gui, a display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) means GUI mode.\n"
          "\n"
-         "Exit codes: 0 normal end, 1 ended at an error, 2 usage error or unreadable program file.\n";
+         "Errors are one line each on standard error (in colour on a terminal, unless NO_COLOR is set); the same\n"
+         "error repeated is counted, and a run with errors ends with a summary.\n"
+         "\n"
+         "Exit codes: 0 normal end, 1 an error was shown or ended the run, 2 usage error or unreadable program\n"
+         "file.\n";
 }
 
 }  // namespace rvk::runtime

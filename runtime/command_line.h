@@ -18,7 +18,14 @@ struct CommandLine {
   std::string testEventsFile;  // --test-events FILE: scripted input replayed through the toolkit
   bool consoleDialogs = false;  // --dialogs=console: boxes on the terminal while windows are real
   DisplayMode display = DisplayMode::kAutomatic;
-  std::optional<std::string> programFile;  // none: ask for one (the script runner without a file)
+  bool check = false;                     // --check: read and bind the program, report, run nothing
+  bool man = false;                       // --man [NAME]: one reference entry, or the whole reference
+  std::optional<std::string> manName;
+  bool languageServer = false;            // --lsp: the language server on standard input and output
+  std::optional<std::string> programText;  // -e TEXT: the program itself
+  // none: ask for one (the script runner without a file; the interactive prompt on a terminal); "-": read the
+  // program from standard input
+  std::optional<std::string> programFile;
   std::vector<std::string> programArguments;  // what コマンドライン returns, joined by blanks
   std::string error;                          // a usage error, reported with exit code 2
   // --pack PROGRAM [FILES...] -o OUTPUT: make a packaged executable; --unpack EXECUTABLE: list what one carries.

@@ -23,6 +23,9 @@ class FallbackDialogs final : public engine::Dialogs {
   int ErrorBox(const Text& message, int style, const Text& caption) override {
     return Use([&](engine::Dialogs& d) { return d.ErrorBox(message, style, caption); });
   }
+  int ShowErrorReport(const engine::ErrorReport& report, int style, const Text& caption) override {
+    return Use([&](engine::Dialogs& d) { return d.ShowErrorReport(report, style, caption); });
+  }
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override {
     return Use([&](engine::Dialogs& d) { return d.InputBox(prompt, caption, defaultText); });
   }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <new>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "lang/engine/console_dialogs.h"
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
+#include "lang/text/program_text.h"
 #include "lang/text/utf.h"
 #include "library/encodings/encoding.h"
 #include "native/plugins.h"
@@ -28,6 +30,10 @@
 #include "runtime/packaged_run.h"
 #include "runtime/packer.h"
 #include "runtime/interruptible_input.h"
+#include "runtime/language_server.h"
+#include "runtime/man_option.h"
+#include "runtime/program_check.h"
+#include "runtime/repl.h"
 #include "runtime/protection_option.h"
 
 namespace {
@@ -88,6 +94,15 @@ std::optional<Text> AskForProgramFile(engine::Dialogs& dialogs) {
   }
 }
 
+// A name in the current folder for a program that has no file, so that its relative paths mean this folder.
+Text CurrentFolderFile(const Text& name) {
+  char* current = getcwd(nullptr, 0);
+  if (!current) return name;
+  Text path = text::FromUtf8(current) + u"/" + name;
+  std::free(current);
+  return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +128,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.protection) return runtime::RunProtectionOption(line.protectionDigits, std::cout, std::cerr);
+  if (line.man) return runtime::RunManOption(line.manName, std::cout, std::cerr);
+  if (line.check) return runtime::RunCheckOption(*line.programFile, std::cin, std::cout, std::cerr);
+  if (line.languageServer) return runtime::RunLanguageServer(std::cin, std::cout);
   if (line.pack) {
     return runtime::PackProgram(line.packInputs.front(), {line.packInputs.begin() + 1, line.packInputs.end()},
                                 line.packOutput, std::cout, std::cerr);
@@ -126,6 +144,7 @@ int main(int argc, char** argv) {
                                             StopSignals());
   std::istream input(&standardInput);
   engine::ConsoleDialogs console(input, std::cout, std::cerr);
+  console.ErrorLog().SetColour(engine::ConsoleErrorLog::ColourWanted());
   runtime::GuiModuleLoader loader;
   loader.SetStopCheck([] { return engine::Engine::StopSignal() != 0; });
   runtime::LazyGuiDialogs guiDialogs(loader);
@@ -174,8 +193,19 @@ int main(int argc, char** argv) {
   }
 
   Text programFile;
-  if (line.programFile) {
+  std::optional<Text> programText;  // -e TEXT, or the program read from standard input for "-"
+  if (line.programText) {
+    programText = text::FromUtf8(*line.programText);
+    programFile = CurrentFolderFile(u"-e");
+  } else if (line.programFile && *line.programFile == "-") {
+    std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+    programText = text::DecodeProgramBytes(bytes);
+    programFile = CurrentFolderFile(u"<stdin>");
+  } else if (line.programFile) {
     programFile = text::FromUtf8(*line.programFile);
+  } else if (!gui && isatty(STDIN_FILENO)) {
+    engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
+    return runtime::RunInteractive(engine, console.ErrorLog(), CurrentFolderFile(u"<repl>"), std::cout);
   } else {
     const std::optional<Text> chosen = AskForProgramFile(chosenDialogs);
     if (!chosen) return 0;
@@ -184,7 +214,9 @@ int main(int argc, char** argv) {
   engine.CommandLine = text::FromUtf8(runtime::JoinProgramArguments(line.programArguments));
   try {
     std::string error;
-    if (!engine.RunFile(programFile, false, &error)) {
+    if (programText) {
+      engine.Run(*programText, programFile, false);
+    } else if (!engine.RunFile(programFile, false, &error)) {
       std::cerr << "rvkrun: cannot read the program file: " << text::ToUtf8(programFile) << ": " << error << "\n";
       return kUsageError;
     }
@@ -193,6 +225,7 @@ int main(int argc, char** argv) {
     std::cerr << "rvkrun: not enough memory to run " << text::ToUtf8(programFile) << "\n";
     return 1;
   }
+  console.ErrorLog().PrintSummary();
   if (const int signal = engine::Engine::StopSignal()) return 128 + signal;
   return engine.ExitStatus();
 }

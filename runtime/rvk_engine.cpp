@@ -300,7 +300,6 @@ Text RVK::GetSetInfo(const Text& syurui, const Text& naiyou) {
     }
     if (syurui == u"プログラム") {
       ProgramUnit unit = engine.ReadProgram(WithCrLf(naiyou), {});
-      reader::AnalyseBlocks(unit, [&engine](int line) { engine.ReportError(24, kInformationIcon, {}, {}, line); });
       if (engine.Context.Units.size() < kUnitSlots) engine.Context.Units.resize(kUnitSlots);
       engine.Procedures.Clear();
       engine.BuildProcedures(unit, 0);

@@ -12,6 +12,7 @@ packages=(
   libgdk-pixbuf-2.0-dev
   libx11-dev libxtst-dev libfontconfig-dev libarchive-dev libcurl4-openssl-dev
   libglib2.0-dev
+  nlohmann-json3-dev
   mecab libmecab2 mecab-ipadic-utf8
   libfluidsynth-dev fluid-soundfont-gm
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good

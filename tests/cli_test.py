@@ -99,10 +99,50 @@ class CommandLineTest(unittest.TestCase):
     def test_strict_ends_at_the_first_error(self):
         self.write(self.program, "「前」と表示\nほげ\n「後」と表示\n")
         loose = run(["--console", self.program])
-        self.assertEqual((loose.returncode, loose.stdout.decode()), (0, "前\n後\n"))
+        # The run goes on after the error, and ends with exit code 1 because an error was shown.
+        self.assertEqual((loose.returncode, loose.stdout.decode()), (1, "前\n後\n"))
         strict = run(["--console", "--strict", self.program])
         self.assertEqual((strict.returncode, strict.stdout.decode()), (1, "前\n"))
         self.assertIn("エラー番号1", strict.stderr.decode())
+
+    def test_program_text_from_the_command_line_and_from_standard_input(self):
+        done = run(["--console", "-e", "1+2を表示"])
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"3\n", b""))
+        done = run(["--console", "-"], stdin="「a」を表示\nコマンドラインを表示\n".encode())
+        self.assertEqual((done.returncode, done.stdout), (0, b"a\n\n"))
+        self.assertEqual(run(["-e"]).returncode, 2)
+
+    def test_errors_are_one_line_each_with_a_summary_and_exit_code_1(self):
+        self.write(self.program, "ほげる\n「あ」を表示\n3回繰り返す\n  足す\n繰り返し終わり\n「い」はどう\n")
+        done = run(["--console", self.program])
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout, "あ\n".encode())
+        err = done.stderr.decode()
+        self.assertIn("prog.rvk:1: エラー番号1: ", err)
+        self.assertIn("prog.rvk:4: エラー番号1: ", err)
+        self.assertEqual(err.count("prog.rvk:4: エラー番号1: "), 2)  # once, then its count at the end
+        self.assertIn("足せ", err)  # the nearest command name
+        self.assertIn("「い」を表示", err)  # a quoted verb is shown the display form
+        self.assertIn("合わせて3回", err)
+        self.assertTrue(err.endswith("rvkrun: エラーが3件（のべ5回）ありました。\n"), err)
+        self.assertNotIn("\033[", err)  # not a terminal: no colour
+
+    def test_check_reports_without_running(self):
+        self.write(self.program, "「動いた」と表示\nほげる\nもし1＝1ならば\n")
+        done = run(["--check", self.program])
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertIn("prog.rvk:2: エラー番号1: ", done.stderr.decode())
+        self.assertEqual(run(["--check", os.path.join(self.dir, "none.rvk")]).returncode, 2)
+        self.write(self.program, "「動いた」と表示\n")
+        self.assertEqual(run(["--check", self.program]).returncode, 0)
+
+    def test_man_prints_an_entry_or_the_nearest_names(self):
+        done = run(["--man", "表示"])
+        self.assertEqual(done.returncode, 0)
+        self.assertTrue(done.stdout.decode().startswith("表示（命令）\n"))
+        done = run(["--man", "表事"])
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertIn("表示", done.stderr.decode())
 
     def test_stop_signal_ends_a_waiting_program(self):
         self.write(self.program, "名前は、入力（「名前は？」）\n「後」と表示\n")
@@ -145,8 +185,9 @@ class CommandLineTest(unittest.TestCase):
 
         done = subprocess.run([RVKRUN, "--console", self.program], capture_output=True, env=CONSOLE_ENV, timeout=60,
                               preexec_fn=limit)
-        self.assertEqual((done.returncode, done.stdout.decode()), (0, "後\n"), done.stderr.decode())
-        self.assertIn("メモリが足りません。\nＡは、Ａ＆Ａ\n［prog.rvk 3行目", done.stderr.decode())
+        self.assertEqual((done.returncode, done.stdout.decode()), (1, "後\n"), done.stderr.decode())
+        self.assertIn("prog.rvk:3: エラー番号", done.stderr.decode())
+        self.assertIn("メモリが足りません。", done.stderr.decode())
 
     def test_stop_signal_ends_endless_loops_and_waits(self):
         # Endless inline and block loops; a long 待て waits an hour.
@@ -196,7 +237,8 @@ class CommandLineTest(unittest.TestCase):
         warnings = done.stderr.decode().splitlines()
         self.assertEqual([line for line in warnings if line.startswith("rvkrun:")],
                          [f"rvkrun: no GUI boxes (WAYLAND_DISPLAY=wayland-rvk-none: no Wayland compositor answers at "
-                          f"{self.dir}/wayland-rvk-none); using the terminal"])
+                          f"{self.dir}/wayland-rvk-none); using the terminal",
+                          "rvkrun: エラーが1件ありました。"])
         # The program is told once, in one line, how to run it without a display.
         advice = [line for line in warnings if "xvfb-run rvkrun prog.rvk" in line]
         self.assertEqual(len(advice), 1)

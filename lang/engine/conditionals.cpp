@@ -185,6 +185,13 @@ const ConditionalLine& ReadConditionalLineOnce(TextView operand, ConditionalLine
 
 }  // namespace
 
+ConditionalShape ReadConditionalShape(TextView operand) {
+  const ConditionalLine read = ReadConditionalLine(operand);
+  return {read.error, read.thenPart, read.elsePart};
+}
+
+Text ElseIfOperandOf(TextView line) { return ElseIfOperand(line); }
+
 void ExecuteIf(Engine& engine, const Statement& statement) { ExecuteConditional(engine, statement.Operand); }
 
 void ExecuteConditional(Engine& engine, TextView operand) {

@@ -16,6 +16,16 @@ void ExecuteIf(Engine& engine, const Statement& statement);
 // The conditional statement of an operand (もし's, or the rest of a 他でもし line), at CurrentIndex.
 void ExecuteConditional(Engine& engine, TextView operand);
 
+// What a conditional line says without deciding it (for --check): the message number a malformed line reports
+// (0 when well formed) and the one-line form's branches (both empty for a block header).
+struct ConditionalShape {
+  int error = 0;
+  Text thenPart, elsePart;
+};
+ConditionalShape ReadConditionalShape(TextView operand);
+// The operand of a 他でもし line.
+Text ElseIfOperandOf(TextView line);
+
 // Runs the block of the current unit that starts at `firstLine` with the lines of `depth`, taking the first
 // branch when `result` holds and an else branch otherwise; afterwards CurrentIndex and JumpPending say where the
 // owner of the header goes on (after the block's もし終わり, or wherever a jump out of the block went).

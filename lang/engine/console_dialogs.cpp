@@ -63,7 +63,7 @@ int ParseBoxAnswer(TextView answer, int style) {
 }
 
 ConsoleDialogs::ConsoleDialogs(std::istream& in, std::ostream& out, std::ostream& err)
-    : in_(in), out_(out), err_(err) {}
+    : in_(in), out_(out), err_(err), errors_(err) {}
 
 void ConsoleDialogs::WriteText(std::ostream& stream, const Text& text) {
   std::string bytes = text::ToUtf8(text);
@@ -113,6 +113,11 @@ int ConsoleDialogs::MessageBox(const Text& message, int style, const Text&) {
 
 int ConsoleDialogs::ErrorBox(const Text& message, int, const Text&) {
   WriteText(err_, message);
+  return kOk;
+}
+
+int ConsoleDialogs::ShowErrorReport(const ErrorReport& report, int, const Text&) {
+  errors_.Print(report);
   return kOk;
 }
 

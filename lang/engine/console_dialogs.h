@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "lang/engine/console_errors.h"
 #include "lang/engine/dialogs.h"
 
 namespace rvk::engine {
@@ -16,11 +17,15 @@ class ConsoleDialogs final : public Dialogs {
   int MessageBox(const Text& message, int style, const Text& caption) override;
   void ShowMessage(const Text& message, int style, const Text& caption) override;
   int ErrorBox(const Text& message, int style, const Text& caption) override;
+  int ShowErrorReport(const ErrorReport& report, int style, const Text& caption) override;
   std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) override;
   std::optional<Text> ChooseFileToOpen(const Text& title, const Text& filter) override;
   bool ShowNotification(const Text& title, const Text& text, int icon) override;
   // Asks for a path, a colour text, a font name or four margins; an empty line or the end of input cancels.
   std::optional<CommonDialogAnswer> ShowCommonDialog(const CommonDialogRequest& request) override;
+
+  // The errors printed so far, for the summary at the end of the run.
+  ConsoleErrorLog& ErrorLog() { return errors_; }
 
  private:
   void WriteText(std::ostream& stream, const Text& text);
@@ -29,6 +34,7 @@ class ConsoleDialogs final : public Dialogs {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
+  ConsoleErrorLog errors_;
 };
 
 // The buttons of a box style, in their order on the box: (button number, label).

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "lang/engine/error_report.h"
 #include "lang/text/text.h"
 
 namespace rvk::engine {
@@ -77,6 +78,11 @@ class Dialogs {
   virtual void ShowMessage(const Text& message, int style, const Text& caption) { MessageBox(message, style, caption); }
   // An error report. The console answers OK without asking (errors never block a terminal run).
   virtual int ErrorBox(const Text& message, int style, const Text& caption) = 0;
+  // An error of the program as the reporting routine made it: a box shows its box text; the terminal prints it
+  // in its own form.
+  virtual int ShowErrorReport(const ErrorReport& report, int style, const Text& caption) {
+    return ErrorBox(report.boxText, style, caption);
+  }
   // The text entered, or nothing when the box was cancelled.
   virtual std::optional<Text> InputBox(const Text& prompt, const Text& caption, const Text& defaultText) = 0;
   // A file chosen to open; nothing when cancelled. `filter` is "label|pattern|..." as the language writes it.

@@ -64,11 +64,8 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
   }
   Context.Engine = this;
   ProgramUnit unit = ReadProgram(program, fileName.substr(fileName.find_last_of(u"/\\") + 1));
-  // A host previewing its own window runs the lines as they are, without blocks or procedures.
-  if (!HostWindowMode) {
-    reader::AnalyseBlocks(unit, [this](int line) { ReportError(24, kInformationIcon, {}, {}, line); });
-    BuildProcedures(unit, 0);
-  }
+  // A host previewing its own window runs the lines as they are, without procedures.
+  if (!HostWindowMode) BuildProcedures(unit, 0);
   Context.Units[0] = std::move(unit);
   pump_->ProcessPendingEvents();
   // Cancel at a message before the first statement (a damaged protection setting, a reader error) runs nothing.
@@ -83,6 +80,52 @@ void Engine::Run(const Text& program, const Text& fileName, bool bPreserve) {
   if (!bPreserve && media_) media_->EndRun();
   if (RunState == 0) RunState = 1;
   CommandLine.clear();
+}
+
+void Engine::BeginSession(const Text& fileName) {
+  ProgramFile = fileName;
+  ResetInterpreter();
+  Context.Units.assign(kUnitSlots, ProgramUnit{});
+  LoadProtection();
+  Context.Engine = this;
+  Context.Units[0].SourceName = fileName.substr(fileName.find_last_of(u"/\\") + 1);
+}
+
+void Engine::RunMore(const Text& lines) {
+  ProgramUnit& unit = Context.Units[0];
+  const size_t first = unit.Statements.size();
+  // Read behind as many empty lines as the session has, so errors and procedures count lines over the whole
+  // session and the statements land where they will stay.
+  Text padded;
+  padded.reserve(first * kLineBreak.size() + lines.size());
+  for (size_t i = 0; i < first; ++i) padded += kLineBreak;
+  padded += lines;
+  ProgramUnit more = ReadProgram(padded, unit.SourceName);
+  if (more.Statements.size() <= first) return;
+  auto moveTail = [first](auto& to, auto& from) {
+    if (from.size() > first) to.insert(to.end(), std::make_move_iterator(from.begin() + first),
+                                       std::make_move_iterator(from.end()));
+  };
+  moveTail(unit.Statements, more.Statements);
+  unit.Depth.resize(first);
+  moveTail(unit.Depth, more.Depth);
+  unit.InBlock.resize(first);
+  moveTail(unit.InBlock, more.InBlock);
+  unit.LoopEnds.clear();  // found again for the longer program when a loop next runs
+  BuildProcedures(unit, 0, first);
+  StopRequested = false;
+  RunState = 0;
+  CurrentUnit = 0;
+  pump_->ProcessPendingEvents();
+  if (!StopPending()) RunStatements(unit, first);
+}
+
+void Engine::EndSession() {
+  if (objects_) objects_->EndRun();
+  EndRunServices();
+  if (Plugins) Plugins->EndRun();
+  if (media_) media_->EndRun();
+  RunState = 1;
 }
 
 void Engine::ResetInterpreter() {
@@ -113,18 +156,27 @@ void Engine::ResetInterpreter() {
 }
 
 ProgramUnit Engine::ReadProgram(const Text& program, const Text& sourceName) {
+  const ReadingSource source{program, sourceName};
+  const ReadingSource* outer = std::exchange(reading_, &source);
+  struct Restore {
+    Engine& engine;
+    const ReadingSource* outer;
+    ~Restore() { engine.reading_ = outer; }
+  } restore{*this, outer};
   ProgramUnit unit;
   unit.SourceName = sourceName;
   unit.Statements = reader::ReadStatements(program, registries_.Settings, [this](int line, const Text& message) {
     ReportErrorText(message, 0, kInformationIcon, {}, {}, line);
   });
-  unit.Depth.assign(unit.Statements.size(), 0);
-  unit.InBlock.assign(unit.Statements.size(), false);
+  // A host previewing its own window runs the lines as they are, without blocks.
+  if (!HostWindowMode) {
+    reader::AnalyseBlocks(unit, [this](int line) { ReportError(24, kInformationIcon, {}, {}, line); });
+  }
   return unit;
 }
 
-void Engine::BuildProcedures(const ProgramUnit& unit, int unitIndex) {
-  for (size_t i = 0; i < unit.Statements.size(); ++i) {
+void Engine::BuildProcedures(const ProgramUnit& unit, int unitIndex, size_t first) {
+  for (size_t i = first; i < unit.Statements.size(); ++i) {
     const Statement& statement = unit.Statements[i];
     if (statement.Kind != StatementKind::ProcedureHeaderStmt) continue;
     TextView rest = TextView(statement.Text).substr(4);

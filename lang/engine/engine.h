@@ -78,9 +78,14 @@ class Engine {
   // (a folder, a pipe, a device or a file over 256 MB cannot; nothing runs then).
   bool RunFile(Text fileName, bool bPreserve, std::string* error = nullptr);
   void Run(const Text& program, const Text& fileName, bool bPreserve);
+  // An interactive session: each RunMore reads its lines onto the end of one growing main program and runs just
+  // them, in the variables and procedures of the lines before; EndSession ends it as the end of a run does.
+  void BeginSession(const Text& fileName);
+  void RunMore(const Text& lines);
+  void EndSession();
 
   // The statement interpreter.
-  void RunStatements(ProgramUnit& unit);
+  void RunStatements(ProgramUnit& unit, size_t first = 0);
   void ExecuteStatement(Statement& statement);
   void RunComnd(const Text& text);
   enum CallMode { kAsFunction, kAsCommand };
@@ -146,10 +151,11 @@ class Engine {
   // 宣言 of a command under another name: `name` runs `command` (with its particles) until the run ends.
   void DeclareCommand(const Text& name, const xxCmdData* command) { declaredCommands_[name] = command; }
 
-  // Reads program text into a unit: normalise, join, check parentheses, classify.
+  // Reads program text into a unit: normalise, join, check parentheses, classify, pair the もし blocks. Errors
+  // found on the way name `sourceName` and show the line as written.
   ProgramUnit ReadProgram(const Text& program, const Text& sourceName);
   // Adds the unit's "手順は　" procedures to the procedure table.
-  void BuildProcedures(const ProgramUnit& unit, int unitIndex);
+  void BuildProcedures(const ProgramUnit& unit, int unitIndex, size_t first = 0);
 
   // Variables as statements see them: the running procedure's parameters first, then the globals.
   const Text* FindVariable(TextView name) const;
@@ -202,8 +208,12 @@ class Engine {
   // The media layer of this process (lang/engine/media_hooks.h); null until a media command installs it.
   MediaHooks* MediaIfAny() const { return media_.get(); }
   void InstallMedia(std::unique_ptr<MediaHooks> media) { media_ = std::move(media); }
-  // Exit status of the process for the run that ended: 0 normal, 1 ended at an error.
-  int ExitStatus() const { return endedAtError_ ? 1 : 0; }
+  // Exit status of the process for the run that ended: 0 normal, 1 ended at an error or an error was shown
+  // (errors the program silenced or handed to its error procedure are not shown).
+  int ExitStatus() const { return endedAtError_ || errorsShown_ > 0 ? 1 : 0; }
+  // The run ended at an error (the user cancelled its message, or --strict), rather than going on after it.
+  bool EndedAtError() const { return endedAtError_; }
+  size_t ErrorsShown() const { return errorsShown_; }
 
   // Interpreter state.
   int16_t RunState = 1;  // 0 running, 1 idle, 2 paused, 3 stopped after the user cancelled an error message
@@ -248,7 +258,11 @@ class Engine {
   void ExecuteCompound(Statement& statement);
   void RunCompoundLine(TextView line);
   int ShowError(Text message, int icon, const Text& word, const Text& extra, int line, int number);
-  int ShowErrorBox(const Text& message, int style);
+  int ShowErrorBox(const ErrorReport& report, int style);
+  // The file and the statement text of `line` of the unit being read or run.
+  void ErrorSource(int line, Text& file, Text& statement) const;
+  // Advice under error 1: the nearest command and procedure names, or the display form of a quoted text.
+  std::vector<Text> UnknownCommandHints(const Text& verb) const;
   void RunErrorProcedure();
 
   const Registries& registries_;
@@ -282,6 +296,12 @@ class Engine {
   EventPump* pump_;
   EngineOptions options_;
   bool endedAtError_ = false;
+  size_t errorsShown_ = 0;
+  struct ReadingSource {
+    TextView program;
+    Text name;
+  };
+  const ReadingSource* reading_ = nullptr;  // the text ReadProgram is reading, for the errors it reports
   int callDepth_ = 0;
   size_t statementTextHeld_ = 0;  // the texts the statement levels now running keep
   struct ExpressionNesting {

@@ -1,5 +1,7 @@
 // The one reporting routine every error goes through, and what the setting エラー makes of an error.
 #include "lang/engine/engine.h"
+#include "lang/engine/name_suggestions.h"
+#include "lang/reader/brackets.h"
 #include "library/dates/date_model.h"
 #include "library/dates/date_text.h"
 #include "lang/tables/messages.h"
@@ -24,6 +26,18 @@ Text FileNamePart(const Text& path) {
   return slash == Text::npos ? path : path.substr(slash + 1);
 }
 
+// Line `line` (1-based) of a program text, as it was written.
+TextView LineOf(TextView program, int line) {
+  size_t start = 0;
+  for (int n = 1; n < line; ++n) {
+    const size_t end = program.find(kLineBreak, start);
+    if (end == TextView::npos) return {};
+    start = end + kLineBreak.size();
+  }
+  const size_t end = program.find(kLineBreak, start);
+  return program.substr(start, end == TextView::npos ? TextView::npos : end - start);
+}
+
 // One pass over the stored text, so that a word holding "%d" or "\n" is shown as it is.
 Text FillPlaceholders(TextView stored, const Text& word, const Text& failure) {
   Text filled;
@@ -45,6 +59,20 @@ Text FillPlaceholders(TextView stored, const Text& word, const Text& failure) {
   return filled;
 }
 
+// The statement as shown under an error, with the user and password of any address in it left out: a
+// password written into a URL must not reach the screen or a log.
+Text WithoutAddressUserInfo(Text statement) {
+  static constexpr TextView kAuthorityEnds = u"/?#」』）)\"' 　、。\t";
+  for (size_t scheme = statement.find(u"://"); scheme != Text::npos; scheme = statement.find(u"://", scheme + 3)) {
+    const size_t hostStart = scheme + 3;
+    size_t end = statement.find_first_of(kAuthorityEnds, hostStart);
+    if (end == Text::npos) end = statement.size();
+    const size_t at = TextView(statement).substr(0, end).rfind(u'@');
+    if (at != Text::npos && at >= hostStart) statement.erase(hostStart, at + 1 - hostStart);
+  }
+  return statement;
+}
+
 }  // namespace
 
 int Engine::ReportError(int number, int icon, const Text& word, const Text& extra, int line) {
@@ -64,17 +92,19 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
   if (RunState == 3) return kOk;
   LastError.number = number;
   message = FillPlaceholders(message, word, failureInProgress_);
+  ErrorReport report;
+  report.number = number;
+  report.message = message;
   if (RunMode != kPackagedRun) {
+    const bool current = line == -1;
+    if (current) line = CurrentIndex + 1;
+    report.line = line;
+    ErrorSource(line, report.file, report.statement);
+    report.statement = WithoutAddressUserInfo(std::move(report.statement));
     Text suffix = u"［";
-    if (line == -1) {
-      line = CurrentIndex + 1;
-      Text file;
-      if (CurrentUnit >= 0 && static_cast<size_t>(CurrentUnit) < Context.Units.size()) {
-        file = Context.Units[CurrentUnit].SourceName;
-      }
-      if (file.empty()) file = FileNamePart(ProgramFile);
-      LastError.file = file;
-      suffix += file + u" ";
+    if (current) {
+      LastError.file = report.file;
+      suffix += report.file + u" ";
     } else {
       LastError.file.clear();
     }
@@ -84,6 +114,8 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
     message += suffix;
   }
   LastError.message = message;
+  report.boxText = std::move(message);
+  if (number == 1) report.hints = [this, verb = word] { return UnknownCommandHints(verb); };
   if (RunState == 0 && StopRequested) return kOk;
 
   switch (LastError.mode) {
@@ -93,37 +125,71 @@ int Engine::ShowError(Text message, int icon, const Text& word, const Text& extr
     case kReportErrors:
       // Only a hosting editor receives reports; one without a link to receive them sees the error instead.
       if (RunMode != kEditorRun) return kOk;
-      if (!Host) return ShowErrorBox(message, icon);
+      if (!Host) return ShowErrorBox(report, icon);
       Host->Command(u"報告", u"** エラー:" + library::dates::DateTimeText(library::dates::LocalNow(clock())));
-      Host->Command(u"報告", message);
+      Host->Command(u"報告", report.boxText);
       return kOk;
     case kContinueOnErrors:
-      return ShowErrorBox(message, icon);
+      return ShowErrorBox(report, icon);
     case kErrorProcedure:
-      if (inErrorProcedure_) return ShowErrorBox(message, icon);
+      if (inErrorProcedure_) return ShowErrorBox(report, icon);
       if (!Procedures.Find(LastError.procedure)) {
-        return ShowErrorBox(message + Text(kLineBreak) +
-                                FillPlaceholders(kMissingErrorProcedureNote, LastError.procedure, {}),
-                            icon);
+        const Text note = FillPlaceholders(kMissingErrorProcedureNote, LastError.procedure, {});
+        for (Text* text : {&report.message, &report.boxText}) {
+          *text += kLineBreak;
+          *text += note;
+        }
+        return ShowErrorBox(report, icon);
       }
       RunErrorProcedure();
       return kOk;
     default:
       LastError.word = extra.empty() ? word : extra;
-      return ShowErrorBox(message, icon + kOkCancel);
+      return ShowErrorBox(report, icon + kOkCancel);
   }
 }
 
-int Engine::ShowErrorBox(const Text& message, int style) {
+void Engine::ErrorSource(int line, Text& file, Text& statement) const {
+  if (reading_) {
+    file = reading_->name;
+    statement = Text(reader::TrimSpaces(LineOf(reading_->program, line)));
+    return;
+  }
+  if (CurrentUnit >= 0 && static_cast<size_t>(CurrentUnit) < Context.Units.size()) {
+    const ProgramUnit& unit = Context.Units[CurrentUnit];
+    file = unit.SourceName;
+    if (line >= 1 && static_cast<size_t>(line) <= unit.Statements.size()) statement = unit.Statements[line - 1].Text;
+  }
+  if (file.empty()) file = FileNamePart(ProgramFile);
+}
+
+std::vector<Text> Engine::UnknownCommandHints(const Text& verb) const {
+  if (verb.starts_with(u"「")) {
+    const size_t close = verb.find(u'」');
+    const Text quoted = close == Text::npos ? verb + u"」" : verb.substr(0, close + 1);
+    return {u"表示するなら: " + quoted + u"を表示"};
+  }
+  std::vector<TextView> names;
+  for (const xxCmdData& command : registries_.Commands.Entries()) names.emplace_back(command.Name);
+  for (const xxCmdData& procedure : Procedures.Entries()) names.emplace_back(procedure.Name);
+  const std::vector<Text> nearest = NearestNames(verb, names);
+  if (nearest.empty()) return {};
+  Text hint = u"もしかして: ";
+  for (size_t i = 0; i < nearest.size(); ++i) hint += (i ? u"、" : u"") + nearest[i];
+  return {hint};
+}
+
+int Engine::ShowErrorBox(const ErrorReport& report, int style) {
   int answer = kOk;
+  ++errorsShown_;
   if (RunMode == kEditorRun && Host && AdvancedErrorMessages) {
     // The editor shows the error itself and answers for the box.
     Text reply;
-    Host->Command(u"エラー", message);
+    Host->Command(u"エラー", report.boxText);
     if (Host->Get(u"エラー", reply)) answer = WholeNumberOf(reply);
   } else {
     try {
-      answer = dialogs_->ErrorBox(message, style, Title);
+      answer = dialogs_->ShowErrorReport(report, style, Title);
     } catch (const DialogUnavailable&) {
       answer = kOk;
     }

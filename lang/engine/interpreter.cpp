@@ -12,10 +12,10 @@
 
 namespace rvk::engine {
 
-void Engine::RunStatements(ProgramUnit& unit) {
+void Engine::RunStatements(ProgramUnit& unit, size_t first) {
   // Procedure definitions, from their header to the next "終わり", are skipped by the main program.
   bool executing = true;
-  for (size_t i = 0; i < unit.Statements.size();) {
+  for (size_t i = first; i < unit.Statements.size();) {
     CurrentIndex = static_cast<int32_t>(i);
     Statement& statement = unit.Statements[i];
     if (statement.Kind == StatementKind::ProcedureHeaderStmt) executing = false;

@@ -18,6 +18,7 @@ class ProcedureTable {
   // Found by the name as written or without its "!".
   const xxCmdData* Find(TextView name) const;
   bool Empty() const { return index_.empty(); }
+  const std::vector<xxCmdData>& Entries() const { return procedures_; }
 
  private:
   std::vector<xxCmdData> procedures_;

@@ -85,6 +85,19 @@ BranchEnd FindBranchEnd(const ProgramUnit& unit, int32_t from) {
 
 }  // namespace
 
+bool OpensBranchBlock(TextView line) { return OpensBranch(line); }
+
+bool IsBranchCase(TextView line, Text& inlineStatement) {
+  if (IsDefaultCase(line)) {
+    inlineStatement = InlineStatement(line, kDefaultCase.size());
+    return true;
+  }
+  const size_t mark = reader::FindFirstOutside(line, kCaseMark, kCasePairs);
+  if (mark == TextView::npos) return false;
+  inlineStatement = InlineStatement(line, mark + kCaseMark.size());
+  return true;
+}
+
 void Branch(engine::Statement& statement, engine::ProgramContext& context) {
   Engine& engine = *context.Engine;
   // A branch's end reached by running on (a jump into a case) is where that branch ends, not a new branch.

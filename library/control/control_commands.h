@@ -16,6 +16,9 @@ inline engine::ProgramUnit* RunningUnit(engine::Engine& engine) {
 
 // loop.cpp
 void Loop(Statement& statement, ProgramContext& context);           // 繰り返
+// The lines that open and close a block loop, as the loop finds its body (also for --check and the prompt).
+bool OpensLoopBlock(const Statement& statement, const engine::Registry& commands);
+bool ClosesLoopBlock(const Statement& statement);
 // leave.cpp
 void Leave(Statement& statement, ProgramContext& context);          // 抜ける
 // jump.cpp

@@ -91,6 +91,13 @@ Body FindBody(ProgramUnit& unit, size_t loopLine, const Registry& commands) {
   return {loopLine + 1, static_cast<size_t>(end.line), static_cast<Body::Kind>(end.kind)};
 }
 
+}  // namespace
+
+bool OpensLoopBlock(const Statement& statement, const Registry& commands) { return OpensLoop(statement, commands); }
+bool ClosesLoopBlock(const Statement& statement) { return ClosesLoop(statement); }
+
+namespace {
+
 // The loop counter: a variable, or, for a まで without a counter name, a count of our own.
 class Counter {
  public:

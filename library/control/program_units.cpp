@@ -63,9 +63,7 @@ std::optional<Text> ReadProgramFile(const Text& path) {
 }
 
 ProgramUnit ReadUnit(Engine& engine, const Text& text, const Text& sourceName) {
-  ProgramUnit unit = engine.ReadProgram(text, sourceName);
-  reader::AnalyseBlocks(unit, [&engine](int line) { engine.ReportError(24, kInformationIcon, {}, {}, line); });
-  return unit;
+  return engine.ReadProgram(text, sourceName);
 }
 
 bool SameLines(const ProgramUnit& a, const ProgramUnit& b) {
@@ -178,7 +176,7 @@ void RunProgram(Statement& statement, ProgramContext& context) {
   if (!engine.StopPending()) engine.RunStatements(context.Units[static_cast<size_t>(placed->index)]);
   // 終了 ends only the other program. A run that ended at an error (the user cancelled the message, or
   // --strict) ends for the caller too; a stop signal is seen again by StopPending.
-  if (engine.ExitStatus() == 0) engine.StopRequested = false;
+  if (!engine.EndedAtError()) engine.StopRequested = false;
   // Its leaving and jumping ended with it, as a procedure's do.
   engine.LeaveProcedure = false;
   engine.LeaveLoop = false;

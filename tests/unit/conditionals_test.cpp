@@ -59,8 +59,8 @@ TEST(ConditionalNestingTest, DeepBlocksRunAndTooDeepBlocksAreSkippedWithAMessage
     // The refused block is skipped whole, and the program goes on after it.
     const int refusedLine = BlockNesting::kMaxDepth + 1;
     EXPECT_EQ(RunProgram(NestedBlocks(BlockNesting::kMaxDepth + 1), errors), "後\n");
-    EXPECT_EQ(errors, "命令の入れ子が深すぎます。\nもし　1＝1 なら\n［deep.rvk " + std::to_string(refusedLine) +
-                          "行目 エラー番号0］\n");
+    EXPECT_EQ(errors, "deep.rvk:" + std::to_string(refusedLine) +
+                          ": エラー番号0: 命令の入れ子が深すぎます。 もし　1＝1 なら\n    もし　1＝1 なら\n");
     EXPECT_EQ(RunProgram(NestedBlocks(50000), errors), "後\n");
   });
 }

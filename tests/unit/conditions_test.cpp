@@ -33,10 +33,10 @@ struct ConditionEngine {
   std::string Errors() const {
     std::string numbers;
     const std::string text = err.str();
-    const std::string mark = " エラー番号";  // the location's, not a message's own "エラー番号:"
+    const std::string mark = ": エラー番号";  // the location's, not a message's own "エラー番号:"
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
       if (!numbers.empty()) numbers += ",";
-      numbers += text.substr(at + mark.size(), text.find("］", at) - at - mark.size());
+      numbers += text.substr(at + mark.size(), text.find(":", at + mark.size()) - at - mark.size());
     }
     return numbers;
   }

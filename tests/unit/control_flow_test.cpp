@@ -86,7 +86,7 @@ TEST(StatementsBeforeAnyProgramTest, FlowCommandsFindNoLinesButWork) {
     console.engine.RunComnd(statement);
   }
   EXPECT_EQ(console.out.str(), "文\n回\n回\n");
-  EXPECT_EQ(console.err.str().find("＊どこ：というラベルが見つかりません。"), 0u);
+  EXPECT_NE(console.err.str().find("＊どこ：というラベルが見つかりません。"), std::string::npos);
   EXPECT_NE(console.err.str().find("＊先：というラベルが見つかりません。"), std::string::npos);
 }
 
@@ -145,7 +145,7 @@ TEST_F(ShutdownTest, ShutsDownOnlyWhenTheProtectionAllows) {
         c.shutDown ? std::vector{platform::PowerRequest::kShutdown} : std::vector<platform::PowerRequest>{};
     EXPECT_EQ(console.power.Requests(), expected);
     EXPECT_EQ(console.recorded.str(), c.shutDown ? "power: shutdown\n" : "");
-    EXPECT_EQ(console.err.str().find("エラー番号99］") != std::string::npos, !c.shutDown);
+    EXPECT_EQ(console.err.str().find("エラー番号99:") != std::string::npos, !c.shutDown);
     // The program goes on either way: the session ends it, not the command.
     EXPECT_TRUE(console.out.str().ends_with("後\n"));
   }

@@ -83,10 +83,12 @@ TEST(ProgressTest, AMissingProcedureIsReportedOncePerOperation) {
     ProgressReporter progress(console.engine);
     for (int64_t index = 1; index <= 4; ++index) progress.ReportProgress(index, 4);
   }
+  // The terminal shows the same error once and counts it at the end.
+  console.dialogs.ErrorLog().PrintSummary();
   const std::string err = console.err.str();
-  size_t count = 0;
-  for (size_t at = err.find("無い手順"); at != std::string::npos; at = err.find("無い手順", at + 1)) ++count;
-  EXPECT_EQ(count, 2u) << err;
+  EXPECT_NE(err.find("t.rvk:2: エラー番号1: 知らない命令です。 命令が正しいか確認してください。 無い手順\n"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("t.rvk:2: エラー番号1: 合わせて2回起きました。\n"), std::string::npos) << err;
   EXPECT_EQ(console.out.str(), "");
 }
 

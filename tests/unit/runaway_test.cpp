@@ -104,7 +104,7 @@ TEST(RunawayTest, AJoinChainThousandsLongOntoTheSameVariableStopsTheRun) {
 TEST(RunawayTest, BlockLoopsNestedThousandsDeepStopTheRun) {
   const Outcome outcome = RunOnSmallStack(Repeated(u"1回繰り返す\r\n", 3000) + u"「中」と表示\r\n" +
                                           Repeated(u"繰り返し終わり\r\n", 3000) + u"「後」と表示");
-  EXPECT_NE(outcome.err.find("命令の入れ子が深すぎます。\n1回繰り返す"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("命令の入れ子が深すぎます。 1回繰り返す\n"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out, "");
 }
 
@@ -119,8 +119,8 @@ TEST(RunawayTest, BlockLoopsNestAsDeepAsBlocksMayAndNoDeeper) {
   EXPECT_EQ(deepest.err, "");
   const Outcome tooDeep = RunOnLargeStack(nested(BlockNesting::kMaxDepth + 1));
   EXPECT_EQ(tooDeep.out, "");
-  EXPECT_EQ(tooDeep.err, "命令の入れ子が深すぎます。\n1回繰り返す\n［runaway.rvk " +
-                             std::to_string(BlockNesting::kMaxDepth + 1) + "行目 エラー番号0］\n");
+  EXPECT_EQ(tooDeep.err, "runaway.rvk:" + std::to_string(BlockNesting::kMaxDepth + 1) +
+                             ": エラー番号0: 命令の入れ子が深すぎます。 1回繰り返す\n    1回繰り返す\n");
 }
 
 // Nesting on one long line stops early: its levels may not each keep their own copy of the line.
@@ -158,7 +158,7 @@ TEST(RunawayTest, TextDoubledWithoutEndStopsWithError11) {
   const Outcome outcome = RunOnSmallStack(
       u"Ａは、「あ」\r\n永遠に「Ａは、Ａ＆Ａ」を繰り返す\r\n「後」と表示\r\n文字数（Ａ）を表示");
   EXPECT_NE(outcome.err.find("数値が大きすぎます"), std::string::npos) << outcome.err;
-  EXPECT_NE(outcome.err.find("エラー番号11］"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("エラー番号11:"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out, "");
   // The limit's own length is still allowed.
   const Outcome atLimit = RunOnSmallStack(
@@ -196,7 +196,7 @@ TEST(RunawayTest, EveryWayOfGrowingATextStopsAtTheLimitWithError11) {
     const Outcome outcome = RunOnSmallStack(u"Ａは、" + c.start + u"\r\n100回繰り返す\r\n  " + c.pass +
                                             u"\r\n繰り返し終わり\r\n「後」と表示");
     EXPECT_NE(outcome.err.find("数値が大きすぎます"), std::string::npos) << c.way << ": " << outcome.err;
-    EXPECT_NE(outcome.err.find("エラー番号11］"), std::string::npos) << c.way << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find("エラー番号11:"), std::string::npos) << c.way << ": " << outcome.err;
     EXPECT_EQ(outcome.out, "") << c.way;
   }
 }
@@ -227,7 +227,7 @@ TEST(RunawayTest, AFileLargerThanATextMayBeIsNotReadButStopsWithError11) {
   for (const Text& read : {u"開け（「" + name + u"」）", u"開け（「" + name + u"」、「バイナリ」）",
                            u"ＥＵＣで開け（「" + name + u"」）"}) {
     const Outcome outcome = RunOnSmallStack(u"Ｘは、" + read + u"\r\n「後」と表示");
-    EXPECT_NE(outcome.err.find("エラー番号11］"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("エラー番号11:"), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
   }
   std::remove(path.c_str());

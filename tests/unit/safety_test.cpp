@@ -137,7 +137,7 @@ TEST_F(ProtectionTest, GroupsRefuseAskOrAllow) {
     const std::string label = text::ToUtf8(c.setting) + " group " + std::to_string(c.group);
     EXPECT_EQ(console.engine.ConfirmProtected(c.group), c.allowed) << label;
     EXPECT_EQ(Count(console.err.str(), "この命令を実行しますか？"), c.asked ? 1u : 0u) << label;
-    EXPECT_EQ(Count(console.err.str(), "エラー番号99］"), c.allowed ? 0u : 1u) << label;
+    EXPECT_EQ(Count(console.err.str(), "エラー番号99:"), c.allowed ? 0u : 1u) << label;
     EXPECT_EQ(Count(console.err.str(), "保護機能の設定が壊れています。"), 0u) << label;
   }
 }
@@ -153,7 +153,10 @@ TEST_F(ProtectionTest, TheQuestionAndTheRefusalNameTheStatement) {
       "「a.txt」へ保存\n"
       "6: はい  7: いいえ\n";
   EXPECT_EQ(console.out.str(), "");
-  EXPECT_EQ(console.err.str().rfind(question + "保護機能が有効です。現在の設定では、以下の命令を実行できません。\n「a.txt」へ保存\n［", 0),
+  EXPECT_EQ(console.err.str().rfind(question +
+                                         "t.rvk:1: エラー番号99: 保護機能が有効です。現在の設定では、以下の命令を実行できません。 "
+                                         "「a.txt」へ保存\n",
+                                     0),
             0u)
       << console.err.str();
 }
@@ -167,14 +170,14 @@ TEST_F(ProtectionTest, OutsideACommandTheLineBeingRunIsNamed) {
   console.engine.CurrentIndex = 1;
   EXPECT_FALSE(console.engine.ConfirmProtected(kFileGroup));
   EXPECT_EQ(Count(console.err.str(), "この命令を実行しますか？\n場所は、スタートアップフォルダ\n"), 1u) << console.err.str();
-  EXPECT_EQ(Count(console.err.str(), "実行できません。\n場所は、スタートアップフォルダ\n"), 1u) << console.err.str();
+  EXPECT_EQ(Count(console.err.str(), "実行できません。 場所は、スタートアップフォルダ\n"), 1u) << console.err.str();
 }
 
 TEST_F(ProtectionTest, ADamagedSettingIsReportedOnceAndItsGroupsStillApply) {
   StoreSetting(u"015");
   Console console("");
   EXPECT_EQ(Count(console.err.str(), "保護機能の設定が壊れています。"), 1u);
-  EXPECT_EQ(Count(console.err.str(), "エラー番号0］"), 1u);
+  EXPECT_EQ(Count(console.err.str(), "エラー番号0:"), 1u);
   EXPECT_FALSE(console.engine.ConfirmProtected(kFileGroup));
   EXPECT_TRUE(console.engine.ConfirmProtected(kRegistryGroup));
 }
@@ -245,7 +248,9 @@ TEST_F(ProtectionTest, AProgramCannotLiftItsOwnProtection) {
     return data.RemoveKey(platform::kProtectionKey);
   }));
   EXPECT_EQ(platform::RegistryStore().Read(platform::kProtectionKey, platform::kProtectionValueName)->text, u"005");
-  EXPECT_EQ(Count(console.err.str(), "エラー番号99］"), 2u);
+  // Both refusals are reported; the terminal shows the same error once and counts it at the end.
+  console.dialogs.ErrorLog().PrintSummary();
+  EXPECT_EQ(Count(console.err.str(), "エラー番号99: 合わせて2回起きました。"), 1u) << console.err.str();
 }
 
 }  // namespace
