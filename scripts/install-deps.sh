@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config python3
   libgtest-dev
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
+  qt6-webengine-dev
   libpcre2-dev
   libffi-dev
   libgdk-pixbuf-2.0-dev

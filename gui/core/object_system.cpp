@@ -303,6 +303,11 @@ GuiObject* ObjectSystem::AddControl(const ParsedName& parsed, TextView alias, bo
   object->number = parsed.number;
   object->window = window->id;
   object->handle = backend_->CreateControl(window->handle, design->type);
+  if (object->handle == 0) {
+    // A kind whose module cannot be opened here (the web browser without its engine).
+    engine_.ReportNotAvailable(Text(parsed.kind->word));
+    return nullptr;
+  }
   byHandle_[object->handle] = object->id;
   GuiObject* control = object.get();
   objects_[object->id] = std::move(object);
@@ -891,6 +896,10 @@ bool ObjectSystem::SetProperty(GuiObject& object, const Text& writtenName, const
     }
     if (tooLarge(client.width, client.height)) return false;
     backend.SetClientSize(h, client.width, client.height);
+  } else if (object.kind == ObjectKind::kBrowser && property == u"内容") {
+    // A browser's text is the page's; it is read only.
+    engine_.ReportError(102, kWarningIcon, u"「" + writtenName + u"」に「" + property + u"」");
+    return false;
   } else if (property == u"名前" || property == u"内容") {
     backend.SetText(h, value.text);
   } else if (property == u"表示") {
@@ -967,7 +976,8 @@ bool ObjectSystem::GetProperty(GuiObject& object, const Text& property, Text& re
     }
     return true;
   }
-  if (ViewFirst(object.kind, property)) {
+  // A browser's own names come first when read (its 内容 is the page's text), last when written.
+  if (ViewFirst(object.kind, property) || object.kind == ObjectKind::kBrowser) {
     if (const std::optional<bool> done = GetViewProperty(object, property, result, unknown)) return *done;
   }
   const Geometry g = backend.GetGeometry(h);
@@ -1103,7 +1113,11 @@ void ObjectSystem::OnEvent(ControlHandle control, TextView eventWord) {
   // procedure itself raises nothing.
   const std::pair<ObjectId, Text> key{object->id, Text(eventWord)};
   if (!runningEvents_.insert(key).second) return;
-  RunEvent(*object, EventNames(*object, eventWord));
+  if (object->kind == ObjectKind::kBrowser && eventWord == u"で新しいウィンドウ") {
+    BrowserWantsWindow(*object, EventNames(*object, eventWord));
+  } else {
+    RunEvent(*object, EventNames(*object, eventWord));
+  }
   runningEvents_.erase(key);
 }
 
