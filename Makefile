@@ -1,5 +1,7 @@
-# make run   [PROG=file.rvk]   install what is missing, build, run a program (examples/hello.rvk by default)
-# make test                    the same set-up, then every test
+# make run   [PROG=file.rvk]   install what is missing, build the runtime, run a program (examples/hello.rvk)
+# make test                    the same set-up plus the test-only packages, then every test
+# make install [PREFIX=/usr/local]  the runtime, its modules, the man page and the docs under PREFIX
+# make deb                     Debian packages (rvkrun and rvkrun-dbg) in $(BUILD)/
 # make bench [BENCH_ARGS=...]  the benchmarks beside their Python twins (BENCH_ARGS=--callgrind adds instruction counts)
 # make test SANITIZE=1         every test on an ASan+UBSan build (in build-asan)
 # make fuzz [FUZZ_SECONDS=60]  builds the fuzz targets with clang (in build-fuzz) and runs each for a bounded time
@@ -15,14 +17,21 @@ BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PROG ?= examples/hello.rvk
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps deps-test deps-package build runtime run test install deb bench fuzz clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
+
+deps-test:
+	@scripts/install-deps.sh --test
+
+deps-package:
+	@scripts/install-deps.sh --package
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
@@ -30,13 +39,28 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# rvkrun, its modules and the libraries that are installed with it; no tests.
+runtime: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target rvk_runtime
+
+# Running needs only rvkrun and the modules it opens.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target rvkrun
 	$(BUILD)/rvkrun $(PROG)
 
-test: build
+# A build configured before the test-only packages were there has no tests yet: configure it again.
+test: deps-test $(BUILD)/build.ninja
+	@test -f $(BUILD)/tests/CTestTestfile.cmake || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
+install: runtime
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb: deps-package runtime
+	cd $(BUILD) && cpack -G DEB
+
+bench: deps-test build
 	cmake --build $(BUILD) -j $(JOBS) --target rvk_bench_twin
 	python3 bench/run.py --rvkrun $(BUILD)/rvkrun --twin $(BUILD)/rvk_bench_twin $(BENCH_ARGS)
 	python3 bench/transfer_bench.py --rvkrun $(BUILD)/rvkrun

@@ -3,10 +3,11 @@
 
 Every bench/programs/NAME.rvk has a NAME.py doing the same work; both must print the same result. Each workload
 has a size N, given to both programs on the command line (or used to make the file they read). The table shows
-whole-process median times, each side's time net of its own empty-program start-up, the ratio of the net times,
-and both sides' peak memory. The scaling columns time rvkrun once more at 2N and 4N; the growth exponent is
-log2(t(4N) / t(N)) / 2 of the net times: 1 for work linear in N, 2 for quadratic work. With --callgrind, rvkrun's
-instruction counts at N / 4 are added (slow; for figures that do not depend on the machine's load).
+whole-process median CPU times (user + system), each side's time net of its own empty-program start-up, the ratio
+of the net times, and both sides' peak memory. The scaling columns time rvkrun once more at 2N and 4N; the growth
+exponent is log2(t(4N) / t(N)) / 2 of the net times: 1 for work linear in N, 2 for quadratic work. With --callgrind,
+rvkrun's instruction counts at N / 4 (at N for a workload of fixed size) are added (slow; for figures that do not
+depend on the machine's load).
 """
 import argparse
 import math
@@ -16,7 +17,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "programs")
@@ -101,12 +101,13 @@ def peak_memory_kib(command, env):
 
 
 def run_once(command, env):
-    start = time.perf_counter()
+    # The child's own CPU seconds (user + system): on a shared machine the wall time mostly measures the others.
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
     out = process.stdout.read()
     err = process.stderr.read()
-    status = process.wait()
-    elapsed = time.perf_counter() - start
+    _, wait_status, usage = os.wait4(process.pid, 0)
+    status = process.returncode = os.waitstatus_to_exitcode(wait_status)
+    elapsed = usage.ru_utime + usage.ru_stime
     if status != 0 or err:
         raise RuntimeError(f"{' '.join(command)} failed: {err.decode(errors='replace')[:300]}")
     return elapsed, out
@@ -174,6 +175,12 @@ def main():
                             *inputs.arguments(name, n)]
     theirs = lambda name, n: [python, os.path.join(PROGRAMS, name + ".py"), *inputs.arguments(name, n)]
 
+    # Say what is about to run: the whole table takes minutes.
+    listed = [name for name in names if name != "empty"]
+    print(f"Running {len(listed)} benchmark programs from {os.path.relpath(PROGRAMS)}/ "
+          f"({', '.join(listed)}), each in {options.rvkrun} --console and with its Python twin, "
+          f"{options.repeats} times each" + ("" if options.no_scaling else ", then rvkrun again at 2N and 4N")
+          + (", and once under callgrind at N/4" if options.callgrind else "") + ".", flush=True)
     base_ours, _ = measure(ours("empty", 0), env, max(options.repeats, 5))
     base_theirs, _ = measure(theirs("empty", 0), env, max(options.repeats, 5))
     base_peak = peak_memory_kib(ours("empty", 0), env)
@@ -219,7 +226,7 @@ def main():
         else:
             row += f"{'':>8}{'':>8}{'':>7}"
         if options.callgrind:
-            count = callgrind_instructions(ours(name, max(1, n // 4) if n else 0), env)
+            count = callgrind_instructions(ours(name, max(1, n // 4) if workload.scaled else n), env)
             row += f"{count or 0:>16,}"
         print(row, flush=True)
     return 1 if failed else 0

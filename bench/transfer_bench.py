@@ -77,6 +77,9 @@ def main():
         print(f"transfer benchmarks skipped: {', '.join(missing)} not installed")
         return 0
     env = {k: v for k, v in os.environ.items() if not k.lower().endswith("_proxy") and k != "DISPLAY"}
+    print(f"\nRunning the transfer benchmarks, {options.runs} runs each: unpacking a {SIZE >> 20} MB ZIP with 解凍 "
+          f"against unzip, and downloading {SIZE >> 20} MB "
+          "from a loopback HTTP server against curl.", flush=True)
 
     with tempfile.TemporaryDirectory(prefix="rvk-bench-") as folder:
         env["RVKRUN_REGISTRY"] = os.path.join(folder, "registry.reg")

@@ -38,5 +38,8 @@ class GuiModule {
 using GuiModuleEntry = GuiModule* (*)();
 inline constexpr const char* kGuiModuleEntryName = "rvk_gui_module_open";
 inline constexpr const char* kGuiModuleFileName = "librvkgui.so";
+// Why the entry returned null, in one line of UTF-8 (which display was tried and what failed).
+using GuiModuleFailure = const char* (*)();
+inline constexpr const char* kGuiModuleFailureName = "rvk_gui_module_failure";
 
 }  // namespace rvk::gui

@@ -151,11 +151,13 @@ void MediaSession::StopMedium() {
   kind = Kind::kNone;
 }
 
-void MediaSession::RepeatCheck() {
-  if (!repeat || Status() != u"停止中") return;
+bool MediaSession::RepeatCheck() {
+  if (!repeat) return false;
+  if (Status() != u"停止中") return true;
   Text reply, error;
   commands_.Send(kind == Kind::kCd ? u"play cdaudio" : u"play rvkmedia from 0", reply, error);
   playState = PlayState::kPlaying;
+  return true;
 }
 
 void MediaSession::EndRun() {

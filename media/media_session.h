@@ -38,8 +38,7 @@ class MediaSession final : public engine::MediaHooks {
   Text midiTitle;
   Text mp3File;
   int volumeLeft = 100, volumeRight = 100;  // ＭＰ３のボリューム左 and 右, 0 to 100
-  // Printing: the print margins in millimetres (left, top, right, bottom) and where the next line of text goes.
-  int printMargins[4] = {10, 10, 10, 10};
+  // Printing: where the next line of text goes, in millimetres from the top.
   double printLineY = 0;
 
   // The command strings over the opened media; the medium of 再生 is "rvkmedia" (a CD "cdaudio").
@@ -51,7 +50,7 @@ class MediaSession final : public engine::MediaHooks {
   // 停止: the medium stops and closes, the music port closes, the repeat ends.
   void StopMedium();
 
-  void RepeatCheck() override;
+  bool RepeatCheck() override;
   void EndRun() override;
 
  private:

@@ -36,6 +36,17 @@ void* OpenModuleEntry(const char* fileName, const char* entryName, Text& failure
   return entry;
 }
 
+std::string ModuleFilePath(const char* fileName) {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  for (const std::filesystem::path& candidate :
+       {exe.parent_path() / fileName, exe.parent_path().parent_path() / "lib/rvkrun" / fileName}) {
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+  }
+  return {};
+}
+
 void RememberStartFolder() {
   std::error_code error;
   StartFolder() = std::filesystem::current_path(error);

@@ -12,6 +12,10 @@ namespace rvk::platform {
 // process: the libraries behind it keep threads and one-time state that cannot be unloaded.
 void* OpenModuleEntry(const char* fileName, const char* entryName, Text& failure);
 
+// Where the file of one of the runtime's modules is: beside the running executable (the build tree), or in
+// lib/rvkrun/ of the prefix it is installed in. Empty when it is in neither.
+std::string ModuleFilePath(const char* fileName);
+
 // A path from the environment made absolute against the folder rvkrun started in (the run later changes to the
 // program's folder). Empty stays empty.
 std::string AbsoluteFromStart(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "library/encodings/encoding.h"
 #include "runtime/protection_option.h"
 
 namespace rvk::runtime {
@@ -75,6 +76,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         line.error = CheckProtectionDigits(*line.protectionDigits);
         if (!line.error.empty()) return line;
       }
+    } else if (argument == "--file-encoding" || argument.starts_with("--file-encoding=")) {
+      if (argument != "--file-encoding") {
+        line.fileEncoding = argument.substr(argument.find('=') + 1);
+      } else if (i + 1 < arguments.size()) {
+        line.fileEncoding = arguments[++i];
+      }
+      if (!library::encodings::WriteEncodingNamed(line.fileEncoding)) {
+        line.error = "--file-encoding takes utf-8 or cp932";
+        return line;
+      }
     } else if (argument == "--pack") {
       return ParsePackArguments(arguments, i + 1, line);
     } else if (argument == "--unpack") {
@@ -134,6 +145,9 @@ std::string UsageText() {
          "                     show the protection setting, or set it (\"\" clears it), and exit. DIGITS: a\n"
          "                     parity digit, the groups to switch on (0 registry writing, 1 file writing, 2\n"
          "                     system, 3 native code, 4 ask first), a check digit; for example 115\n"
+         "  --file-encoding=utf-8|cp932\n"
+         "                     the encoding of the files a program writes without naming one (default cp932;\n"
+         "                     also RVKRUN_FILE_ENCODING). Files read without one are UTF-8 when valid, else CP932\n"
          "  --pack PROGRAM [FILES...] -o OUTPUT\n"
          "                     make OUTPUT, one executable that runs PROGRAM alone; FILES (a folder adds the\n"
          "                     files inside it) are extracted beside it while it runs\n"

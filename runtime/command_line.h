@@ -26,6 +26,8 @@ struct CommandLine {
   std::vector<std::string> packInputs;  // the program file first
   std::string packOutput;
   std::optional<std::string> unpackFile;
+  // --file-encoding=NAME: what files are written in when the program names no encoding (empty: not given).
+  std::string fileEncoding;
 };
 
 // `arguments` excludes the executable's own name. Options come before the program file; everything after the

@@ -52,7 +52,9 @@ gui::GuiModule* GuiModuleLoader::Load() {
   }
   module_ = entry();
   if (module_ == nullptr) {
-    reason_ = u"no display";
+    auto* failure = reinterpret_cast<gui::GuiModuleFailure>(dlsym(handle, gui::kGuiModuleFailureName));
+    const char* why = failure != nullptr ? failure() : nullptr;
+    reason_ = why != nullptr && *why != '\0' ? text::FromUtf8(why) : Text(u"no display");
   } else if (stopRequested_ != nullptr) {
     module_->SetStopCheck(stopRequested_);
   }
@@ -121,7 +123,7 @@ media::PrintBackend* ModuleBackendSource::Printing(Text& failure) {
 }
 
 Text ModuleBackendSource::FailureReason() {
-  if (!enabled_) return u"console mode; run it on a desktop or with --gui";
+  if (!enabled_) return u"console mode";
   return loader_.FailureReason();
 }
 

@@ -14,6 +14,7 @@
 #include "lang/engine/engine.h"
 #include "lang/engine/run_info.h"
 #include "lang/text/utf.h"
+#include "library/encodings/encoding.h"
 #include "native/plugins.h"
 #include "platform/heap.h"
 #include "media/printing/print_backend.h"
@@ -38,6 +39,22 @@ constexpr int kUsageError = 2;
 
 bool DisplayAvailable() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+// The encoding files are written in when a program names none: --file-encoding, else RVKRUN_FILE_ENCODING, else
+// CP932. False, after saying why, for a name that is neither.
+bool ChooseFileEncoding(const std::string& option) {
+  std::string name = option;
+  const char* variable = std::getenv("RVKRUN_FILE_ENCODING");
+  if (name.empty() && variable != nullptr) name = variable;
+  if (name.empty()) return true;
+  const std::optional<library::encodings::Encoding> encoding = library::encodings::WriteEncodingNamed(name);
+  if (!encoding) {
+    std::cerr << "rvkrun: RVKRUN_FILE_ENCODING=" << name << ": use utf-8 or cp932\n";
+    return false;
+  }
+  library::encodings::SetDefaultWriteEncoding(*encoding);
+  return true;
 }
 
 void OnStopSignal(int signal) { engine::Engine::RequestStopFromSignal(signal); }
@@ -140,6 +157,7 @@ int main(int argc, char** argv) {
                                               .power = &platform::PowerControlFromEnvironment(),
                                               .gui = &controls});
   engine.Plugins = std::make_unique<native::PluginObjects>(engine);
+  if (!ChooseFileEncoding(line.fileEncoding)) return kUsageError;
   InstallStopSignals();
 
   if (packaged) {

@@ -12,9 +12,11 @@
 #include <set>
 #include <sstream>
 
+#include "gui/gui_module.h"
 #include "lang/text/program_text.h"
 #include "lang/text/utf.h"
 #include "library/encodings/cp932.h"
+#include "platform/modules.h"
 #include "platform/self_process.h"
 #include "runtime/packaged_program.h"
 #include "runtime/payload_format.h"
@@ -170,13 +172,12 @@ int PackProgram(const std::string& program, const std::vector<std::string>& file
     err << "rvkrun: --pack: cannot read rvkrun itself (" << self << "): " << error << "\n";
     return kUsageError;
   }
-  const fs::path module = fs::path(self).parent_path() / "librvkgui.so";
-  std::error_code code;
-  const bool withGui = fs::is_regular_file(module, code);
+  const std::string module = platform::ModuleFilePath(gui::kGuiModuleFileName);
+  const bool withGui = !module.empty();
   if (withGui) {
-    attachments.push_back({module.string(), std::string(kGuiModuleAttachment), "GUI module"});
+    attachments.push_back({module, std::string(kGuiModuleAttachment), "GUI module"});
   } else {
-    err << "rvkrun: --pack: no GUI module beside rvkrun; " << output << " runs in a terminal only\n";
+    err << "rvkrun: --pack: no GUI module found; " << output << " runs in a terminal only\n";
   }
 
   OutputFile file(output);

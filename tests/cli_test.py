@@ -187,6 +187,36 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(done.stdout.decode(), "動いた\n\n")
         self.assertIn(b"using the terminal", done.stderr)
 
+    def test_a_wayland_display_that_cannot_be_had_falls_back_to_the_terminal(self):
+        # Nothing listens at the socket WAYLAND_DISPLAY names and no X server is named: Qt would abort the process.
+        self.write(self.program, "「動いた」と表示\nボタン1を作る\nボタン1を作る\n「続いた」と表示\n")
+        env = {**CONSOLE_ENV, "WAYLAND_DISPLAY": "wayland-rvk-none", "XDG_RUNTIME_DIR": self.dir}
+        done = run([self.program], env=env)
+        self.assertEqual(done.stdout.decode(), "動いた\n続いた\n")
+        warnings = done.stderr.decode().splitlines()
+        self.assertEqual([line for line in warnings if line.startswith("rvkrun:")],
+                         [f"rvkrun: no GUI boxes (WAYLAND_DISPLAY=wayland-rvk-none: no Wayland compositor answers at "
+                          f"{self.dir}/wayland-rvk-none); using the terminal"])
+        # The program is told once, in one line, how to run it without a display.
+        advice = [line for line in warnings if "xvfb-run rvkrun prog.rvk" in line]
+        self.assertEqual(len(advice), 1)
+        self.assertIn("QT_QPA_PLATFORM=offscreen rvkrun --gui prog.rvk", advice[0])
+
+    def test_file_encoding_option_and_variable(self):
+        self.write(self.program, "「漢」を「out.txt」へ保存\n")
+        for args, variable, expected in [([], None, b"\x8a\xbf"), (["--file-encoding=utf-8"], None, "漢".encode()),
+                                         ([], "UTF8", "漢".encode()), (["--file-encoding=cp932"], "utf-8", b"\x8a\xbf")]:
+            env = dict(CONSOLE_ENV)
+            if variable:
+                env["RVKRUN_FILE_ENCODING"] = variable
+            done = run(["--console", *args, self.program], env=env)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(os.path.join(self.dir, "out.txt"), "rb") as f:
+                self.assertEqual(f.read(), expected, (args, variable))
+        for args, variable in [(["--file-encoding=latin1"], None), ([], "ebcdic")]:
+            done = run(["--console", *args, self.program], env={**CONSOLE_ENV, "RVKRUN_FILE_ENCODING": variable or ""})
+            self.assertEqual(done.returncode, 2)
+            self.assertIn(b"utf-8 or cp932", done.stderr)
 
     def test_stop_signal_closes_an_open_message_box(self):
         env = dict(CONSOLE_ENV, QT_QPA_PLATFORM="offscreen")

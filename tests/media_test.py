@@ -10,6 +10,7 @@ needs a sound device, a printer or a display. Exits 77 (skipped) when a tool the
 import array
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,9 +26,9 @@ def check(condition, message):
         print("FAIL:", message[:600])
 
 
-def run(program, folder, env=None, timeout=120, gui=False):
-    """Runs program text in `folder` (console mode, or offscreen windows with `gui`); returns (stdout, stderr,
-    exit code)."""
+def run(program, folder, env=None, timeout=120, gui=False, answers=""):
+    """Runs program text in `folder` (console mode, or offscreen windows with `gui`) with `answers` as its input
+    (dialogs ask on the terminal); returns (stdout, stderr, exit code)."""
     path = os.path.join(folder, "prog.rvk")
     with open(path, "w", encoding="utf-8") as f:
         f.write(program)
@@ -40,7 +41,8 @@ def run(program, folder, env=None, timeout=120, gui=False):
     mode = ["--gui", "--dialogs=console"] if gui else ["--console"]
     if gui:
         full_env["QT_QPA_PLATFORM"] = "offscreen"
-    done = subprocess.run([RVKRUN, *mode, path], capture_output=True, env=full_env, cwd=folder, timeout=timeout)
+    done = subprocess.run([RVKRUN, *mode, path], capture_output=True, env=full_env, cwd=folder, timeout=timeout,
+                          input=answers.encode())
     return done.stdout.decode(), done.stderr.decode(), done.returncode
 
 
@@ -153,6 +155,11 @@ def test_playback(folder):
          "ＭＰ３のアルバムを表示\nＭＰ３の長さを表示\nＭＰ３の時間を表示\nＭＰ３のサンプルレートを表示\n"
          "ＭＰ３のスピーカを表示\n一時停止\nメディアの状態を表示\n停止\n「[」＆メディアの状態＆「]」を表示\n",
          "一時停止中\nSong\nSomeone\nTests\n1\n00:01\n44100\nステレオ\n再生中\n[]\n", ""),
+        # The sides' volumes are set one at a time, and both at once.
+        ("「song.mp3」を再生\nＭＰ３のボリューム左は、30\nＭＰ３のボリューム右は、80\n"
+         "ＭＰ３のボリューム左＆「,」＆ＭＰ３のボリューム右を表示\nＭＰ３のボリュームは、150\n"
+         "ＭＰ３のボリューム左＆「,」＆ＭＰ３のボリューム右を表示\n",
+         "30,80\n100,100\n", ""),
         # A MIDI file: its title from the file, a place in tenths of a second.
         ("「tune.mid」を再生\nＭＩＤＩのタイトルを表示\nメディアの状態を表示\n一時停止\nメディアの状態を表示\n"
          "ＭＩＤＩの長さを表示\nＭＩＤＩの位置は、5\n一時停止\nＰは、ＭＩＤＩの位置\n切り捨て（Ｐ）を表示\n",
@@ -175,6 +182,25 @@ def test_playback(folder):
     for program, out, err in expect:
         got_out, got_err, code = run(program, folder)
         check((got_out, got_err) == (out, err), f"playback {program.splitlines()[0]}: {got_out!r} {got_err!r}")
+
+    # 待機 in a terminal waits while a medium plays repeatedly, until the program is stopped (Ctrl-C).
+    path = os.path.join(folder, "prog.rvk")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("「short.flac」をリピート再生\n「待つ」を表示\n待機\n「待機の後」を表示\n")
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env.update({"HOME": folder, "RVKRUN_AUDIO_OUT": "none", "RVKRUN_REGISTRY": os.path.join(folder, "r.reg")})
+    waiting = subprocess.Popen([RVKRUN, "--console", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               stdin=subprocess.DEVNULL, env=env, cwd=folder)
+    try:
+        first = waiting.stdout.readline().decode()
+        waiting.send_signal(signal.SIGINT)
+        rest, _ = waiting.communicate(timeout=60)
+    finally:
+        if waiting.poll() is None:
+            waiting.kill()
+            waiting.wait()
+    check(first == "待つ\n" and rest.decode() == "" and waiting.returncode == 130,
+          f"wait while repeating: {first!r} {rest!r} {waiting.returncode}")
 
     # A video named to show in a picture box (offscreen there is no window system to show it, so it plays
     # unseen).
@@ -212,23 +238,76 @@ def pdf_text(path, page=None):
     return subprocess.run(["pdftotext", "-layout", *pages, path, "-"], capture_output=True, text=True).stdout
 
 
+def ppm_pixels(path):
+    """Width, height and (r, g, b) pixels of a binary PPM file as pdfimages writes it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    width, height = int(fields[1]), int(fields[2])
+    body = data[pos + 1:]
+    return width, height, [tuple(body[i:i + 3]) for i in range(0, width * height * 3, 3)]
+
+
+def pdf_pictures(pdf, folder):
+    """The pictures of a PDF file, each as (width, height, pixels)."""
+    prefix = os.path.join(folder, "picture")
+    subprocess.run(["pdfimages", pdf, prefix], check=True)
+    found = sorted(f for f in os.listdir(folder) if f.startswith("picture") and f.endswith(".ppm"))
+    pictures = [ppm_pixels(os.path.join(folder, f)) for f in found]
+    for f in found:
+        os.remove(os.path.join(folder, f))
+    return pictures
+
+
+def red_share(pixels):
+    return sum(1 for r, g, b in pixels if r > 200 and g < 60 and b < 60) / max(1, len(pixels))
+
+
+def remove(path):
+    if os.path.exists(path):
+        os.remove(path)
+
+
 def test_printing(folder):
     pdf = os.path.join(folder, "out.pdf")
     env = {"RVKRUN_PRINTER": "pdf:" + pdf}
-    # Two texts each on a page of its own, then the empty text sends the document: one PDF of two pages.
+    # Two texts each on a page of its own, then the empty text sends the document: one PDF of two pages. Only the
+    # last shows the print dialog, where an empty answer keeps the current printer.
     out, err, code = run("「一枚目の文」を次ページに印刷\n「二枚目の文」を次ページに印刷\nプリンタの現在ページを表示\n"
-                         "「」を印刷\n", folder, env)
-    check(out == "2\n" and err == "", f"next page: {out!r} {err!r}")
+                         "「」を印刷\n", folder, env, answers="\n")
+    check(out == "2\n" and err.count("印刷するプリンタを選んでください") == 1 and "エラー" not in err,
+          f"next page: {out!r} {err!r}")
     check(pdf_pages(pdf)[0] == 2, f"next page: {pdf_pages(pdf)} pages")
     check("一枚目の文" in pdf_text(pdf, 1) and "二枚目の文" in pdf_text(pdf, 2), "next page: texts not found")
 
-    # A long text runs on to further pages; the printer's settings shape the paper.
-    os.remove(pdf)
+    # The print dialog: the end of input cancels (nothing printed, キャンセル set); a printer is chosen by name in
+    # any case, or by number, after an answer that names none.
+    remove(pdf)
+    out, err, code = run("「取り消す文」を印刷\n選択ウィンドウのキャンセルを表示\n", folder, env)
+    check(out == "1\n" and not os.path.exists(pdf) and "エラー" not in err, f"cancelled: {out!r} {err!r}")
+    out, err, code = run("「選んだ文」を印刷\n選択ウィンドウのキャンセルを表示\n", folder, env,
+                         answers="どこにもない\npdf\n")
+    check(out == "0\n" and "「どこにもない」と言うプリンタはありません" in err and "選んだ文" in pdf_text(pdf),
+          f"chosen by name: {out!r} {err!r}")
+
+    # A long text runs on to further pages; the printer's settings shape the paper; the margins are those page
+    # setup chooses.
+    remove(pdf)
     out, err, code = run("プリンタの用紙サイズは、「A5」\nプリンタの用紙サイズを表示\nプリンタの用紙方向を表示\n"
                          "プリンタのプリンタ名を表示\n行は、「」\nＩに1から80まで繰り返す\n  行は、行＆「行」＆Ｉ＆改行\n"
-                         "繰り返し終わり\n行を印刷\nプリンタの余白を表示\n", folder, env)
+                         "繰り返し終わり\n行を印刷\nプリンタの余白を表示\n「ページ設定」を選択\nプリンタの余白を表示\n",
+                         folder, env, answers="\n20,30,10,10\n")
     pages, size = pdf_pages(pdf)
-    check(out == "A5\n縦\nPDF\n10,10,10,10\n", f"settings: {out!r} {err!r}")
+    check(out == "A5\n縦\nPDF\n10,10,10,10\n20,30,10,10\n" and "エラー" not in err,
+          f"settings: {out!r} {err!r}")
     check(pages >= 2 and "(A5)" in size and "行1" in pdf_text(pdf, 1) and "行80" in pdf_text(pdf, pages),
           f"long text: {pages} pages of {size}")
 
@@ -236,15 +315,46 @@ def test_printing(folder):
     out, err, code = run("プリンタの番号は、0\nプリンタ9の部数を表示\n「[」＆プリンタの一覧＆「]」を表示\n", folder, env)
     check(err.count("エラー番号303") == 2 and "PDF]" in out, f"printer numbers: {out!r} {err!r}")
 
-    # A text object prints its lines in its own font; a window prints its image; a button cannot be printed.
-    os.remove(pdf)
+    # A text object prints its lines in its own font; a button cannot be printed (and asks nothing).
+    remove(pdf)
     out, err, code = run("テキスト1を作る\nテキスト1の内容は、「窓の中の文」\nテキスト1を印刷\nボタン1を作る\n"
-                         "ボタン1を印刷\n「済」を表示\n", folder, env, gui=True)
-    check("窓の中の文" in pdf_text(pdf) and "エラー番号302" in err and out == "済\n", f"text object: {out!r} {err!r}")
-    os.remove(pdf)
-    out, err, code = run("ボタン1を作る\nウィンドウ０を印刷\n", folder, env, gui=True)
-    images = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True).stdout
-    check(pdf_pages(pdf)[0] == 1 and len(images.splitlines()) >= 3, f"window: {images!r} {err!r}")
+                         "ボタン1を印刷\n「済」を表示\n", folder, env, gui=True, answers="\n")
+    check("窓の中の文" in pdf_text(pdf) and "エラー番号302" in err and out == "済\n" and
+          err.count("印刷するプリンタ") == 1, f"text object: {out!r} {err!r}")
+
+    # A window prints its image with what was drawn on it; a picture box prints its drawing at its own size.
+    remove(pdf)
+    out, err, code = run("ボタン1を作る\n赤で「5,5」に塗れ\nウィンドウ０を印刷\n", folder, env, gui=True, answers="\n")
+    pictures = pdf_pictures(pdf, folder) if os.path.exists(pdf) else []
+    check(pdf_pages(pdf)[0] == 1 and len(pictures) == 1 and red_share(pictures[0][2]) > 0.5,
+          f"window: {[(w, h, red_share(p)) for w, h, p in pictures]} {err!r}")
+    remove(pdf)
+    out, err, code = run("ピクチャー1を作る\nピクチャー1の大きさは、「120,90」\n場所は、ピクチャー1\n赤で「5,5」に塗れ\n"
+                         "ピクチャー1を印刷\n", folder, env, gui=True, answers="\n")
+    pictures = pdf_pictures(pdf, folder) if os.path.exists(pdf) else []
+    check(len(pictures) == 1 and pictures[0][:2] == (120, 90) and red_share(pictures[0][2]) > 0.95,
+          f"picture box: {[(w, h, red_share(p)) for w, h, p in pictures]} {err!r}")
+
+    # A grid prints its cells without the header row and column, on as many pages as its rows need.
+    remove(pdf)
+    out, err, code = run("表1を作る\n表1のセルの量は、「3,120」\n表1の見出し一覧は、「,見出し甲,見出し乙」\n"
+                         "表1のセルの位置は、「0,1」\n表1の内容は、「行見出し」\n"
+                         "Ｉに1から119まで繰り返す\n  表1のセルの位置は、「1,」＆Ｉ\n  表1の内容は、「品目」＆Ｉ\n"
+                         "  表1のセルの位置は、「2,」＆Ｉ\n  表1の内容は、Ｉ＊100\n繰り返し終わり\n表1を印刷\n",
+                         folder, env, gui=True, answers="\n")
+    pages = pdf_pages(pdf)[0] if os.path.exists(pdf) else 0
+    text = pdf_text(pdf) if pages else ""
+    check(pages >= 2 and "品目1 " in pdf_text(pdf, 1) and "品目119" in pdf_text(pdf, pages) and "11900" in text and
+          "見出し" not in text and "エラー" not in err, f"grid: {pages} pages {err!r} {text[:300]!r}")
+
+    # An extended text box prints its whole content, page after page.
+    remove(pdf)
+    out, err, code = run("文は、「」\nＩに1から150まで繰り返す\n  文は、文＆「段落」＆Ｉ＆改行\n繰り返し終わり\n"
+                         "拡張テキスト1を作る\n拡張テキスト1の内容は、文\n拡張テキスト1を印刷\n",
+                         folder, env, gui=True, answers="\n")
+    pages = pdf_pages(pdf)[0] if os.path.exists(pdf) else 0
+    check(pages >= 2 and "段落1" in pdf_text(pdf, 1) and "段落150" in pdf_text(pdf, pages) and "エラー" not in err,
+          f"extended text: {pages} pages {err!r}")
 
 
 GROUPS = {"music": (test_music, []), "playback": (test_playback, ["sox", "gst-launch-1.0"]),

@@ -152,6 +152,28 @@ void CommonDialog::ShowPageSetup(engine::Engine& engine) {
   if (answer) printMargins_ = answer->margins;
 }
 
+std::optional<Text> CommonDialog::ChoosePrinter(engine::Engine& engine, const std::vector<Text>& printers,
+                                                const Text& current) {
+  // A device context back, no page range.
+  flags_ = 264;
+  engine::CommonDialogRequest request;
+  request.kind = CommonDialogKind::kPrint;
+  request.printers = printers;
+  request.printer = current;
+  std::optional<engine::CommonDialogAnswer> answer;
+  cancel_ = false;
+  try {
+    answer = engine.dialogs().ShowCommonDialog(request);
+    cancel_ = !answer;
+  } catch (const engine::DialogUnavailable&) {
+    answer = engine::CommonDialogAnswer{};
+    answer->printer = current;
+  }
+  flags_ = 0;
+  if (!answer) return std::nullopt;
+  return answer->printer;
+}
+
 bool CommonDialog::SetProperty(engine::Engine& engine, const Text& property, TextView valuePhrase) {
   auto flagsFrom = [&](int resource) {
     const Text value = engine.EvaluateWithVocabulary(engine::VocabularyPairs(resource), valuePhrase);

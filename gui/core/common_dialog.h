@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "gui/core/colour.h"
 #include "lang/engine/engine.h"
@@ -27,8 +28,14 @@ class CommonDialog {
   bool SetProperty(engine::Engine& engine, const Text& property, TextView valuePhrase);
   std::optional<Text> GetProperty(const Text& property) const;
 
-  // For tests and the print command: the margins in millimetres, left, top, right, bottom.
+  // The print margins in millimetres, left, top, right, bottom: set by page setup and the printer's 余白, used
+  // by printing.
   const std::array<int, 4>& PrintMargins() const { return printMargins_; }
+  void SetPrintMargins(const std::array<int, 4>& margins) { printMargins_ = margins; }
+
+  // The print dialog that 印刷 shows, starting on `current`: the printer chosen, or nothing when cancelled. With
+  // no dialog to show, the current printer prints.
+  std::optional<Text> ChoosePrinter(engine::Engine& engine, const std::vector<Text>& printers, const Text& current);
 
  private:
   void ShowFileDialog(engine::Engine& engine, engine::CommonDialogKind kind);

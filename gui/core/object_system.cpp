@@ -39,8 +39,16 @@ GuiObject* ObjectSystem::Get(ObjectId id) {
 }
 
 void ObjectSystem::ReportNoDisplay(TextView need) {
-  Text reason = source_ != nullptr ? source_->FailureReason() : Text(u"no display");
-  engine_.ReportError(999, kInformationIcon, Text(need) + u"には画面が必要です（" + reason + u"）");
+  // Said once, on one line: every later window of the run fails for the same reason.
+  if (noDisplayReported_) return;
+  noDisplayReported_ = true;
+  const Text reason = source_ != nullptr ? source_->FailureReason() : Text(u"no display");
+  Text program = engine_.ProgramFile.substr(engine_.ProgramFile.find_last_of(u"/\\") + 1);
+  if (program.empty()) program = u"PROGRAM.rvk";
+  if (program.find(u' ') != Text::npos) program = u"'" + program + u"'";
+  engine_.ReportErrorText(Text(need) + u"には画面が必要です（" + reason + u"）。画面なしで動かすには: xvfb-run rvkrun " +
+                              program + u"、または QT_QPA_PLATFORM=offscreen rvkrun --gui " + program,
+                          0, kInformationIcon);
 }
 
 ControlBackend* ObjectSystem::EnsureBackend(TextView need) {

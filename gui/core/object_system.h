@@ -294,6 +294,7 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   BackendSource* source_;
   ControlBackend* backend_ = nullptr;
   bool backendTried_ = false;
+  bool noDisplayReported_ = false;
   std::map<ObjectId, std::unique_ptr<GuiObject>> objects_;
   std::map<ControlHandle, ObjectId> byHandle_;
   std::map<Text, ObjectId> windows_;  // NameKey of a registered window name -> window

@@ -2,15 +2,20 @@
 #include "gui/gui_module.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "gui/qt/qt_controls.h"
@@ -95,14 +100,65 @@ bool XServerAnswers() {
   return answers;
 }
 
-// Qt's xcb platform aborts the whole process when it cannot open the display, so we refuse before trying when
-// nothing names a display, or when only an X display is named and its server does not answer (a stale DISPLAY).
-bool DisplayAvailable() {
+// Why no display could be had, for the runtime's warning.
+std::string& Failure() {
+  static std::string failure;
+  return failure;
+}
+
+// Whether a Wayland compositor accepts a connection on the socket WAYLAND_DISPLAY names (relative to
+// XDG_RUNTIME_DIR unless absolute). Empty when it does, else why not.
+std::string WaylandProblem() {
+  const std::string name = std::getenv("WAYLAND_DISPLAY");
+  std::string path = name;
+  if (path.front() != '/') {
+    if (!IsSet("XDG_RUNTIME_DIR")) return "WAYLAND_DISPLAY=" + name + " but XDG_RUNTIME_DIR is not set";
+    path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name;
+  }
+  bool installed = false;
+  for (const QString& folder : QCoreApplication::libraryPaths()) {
+    installed = installed || !QDir(folder + QStringLiteral("/platforms"))
+                                  .entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files)
+                                  .isEmpty();
+  }
+  if (!installed) return "WAYLAND_DISPLAY=" + name + " but Qt's Wayland platform plugin is not installed (qt6-wayland)";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof(address.sun_path)) return "WAYLAND_DISPLAY=" + name + ": the socket path is too long";
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool answers = socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (socket >= 0) ::close(socket);
+  if (!answers) return "WAYLAND_DISPLAY=" + name + ": no Wayland compositor answers at " + path;
+  return {};
+}
+
+// The platform Qt is to use: empty for Qt's own choice, "xcb" when the X server must be used instead of a Wayland
+// display that cannot be had. Qt aborts the whole process when the platform it picks cannot open its display, so
+// we refuse (nullopt, with Failure() set) before trying when nothing names a display that answers.
+std::optional<std::string> ChoosePlatform() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  const bool xcbPlatform = platform == nullptr || *platform == '\0' || std::strncmp(platform, "xcb", 3) == 0;
-  if (!xcbPlatform) return true;
-  if (IsSet("WAYLAND_DISPLAY")) return true;
-  return IsSet("DISPLAY") && XServerAnswers();
+  const std::string named = platform != nullptr ? platform : "";
+  const bool xDisplay = IsSet("DISPLAY") && XServerAnswers();
+  if (named.starts_with("wayland")) {
+    if (std::string problem = WaylandProblem(); !problem.empty()) {
+      Failure() = "QT_QPA_PLATFORM=" + named + ", " + problem;
+      return std::nullopt;
+    }
+    return std::string();
+  }
+  if (!named.empty() && !named.starts_with("xcb")) return std::string();
+  if (named.empty() && IsSet("WAYLAND_DISPLAY")) {
+    std::string problem = WaylandProblem();
+    if (problem.empty()) return std::string();
+    if (xDisplay) return std::string("xcb");
+    Failure() = problem;
+    return std::nullopt;
+  }
+  if (xDisplay) return std::string();
+  Failure() = IsSet("DISPLAY") ? "DISPLAY=" + std::string(std::getenv("DISPLAY")) + ": no X server answers"
+                               : "no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set)";
+  return std::nullopt;
 }
 
 // The offscreen platform warns on every window-manager request it cannot carry out (raising, size hints of a
@@ -113,11 +169,19 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
   if (previousHandler != nullptr) previousHandler(type, context, message);
 }
 
-void CreateApplication() {
+void CreateApplication(const std::string& platform) {
   // QApplication keeps pointers to these for its whole life.
   static int argc = 1;
   static char name[] = "rvkrun";
-  static char* argv[] = {name, nullptr};
+  static char option[] = "-platform";
+  static std::string chosen;
+  static char* argv[] = {name, nullptr, nullptr, nullptr};
+  if (!platform.empty()) {
+    chosen = platform;
+    argv[1] = option;
+    argv[2] = chosen.data();
+    argc = 3;
+  }
 
   // QApplication sets the C locale from the environment; the engine reads and writes numbers by the C rules, so
   // the process keeps the locale it had.
@@ -144,8 +208,9 @@ void CreateApplication() {
 
 GuiModule* OpenModule() {
   if (QCoreApplication::instance() == nullptr) {
-    if (!DisplayAvailable()) return nullptr;
-    CreateApplication();
+    const std::optional<std::string> platform = ChoosePlatform();
+    if (!platform) return nullptr;
+    CreateApplication(*platform);
   }
   // A host that made its own application object (the GUI tests) shares it, but widgets need a QApplication.
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
@@ -154,6 +219,8 @@ GuiModule* OpenModule() {
 
 }  // namespace
 }  // namespace rvk::gui
+
+extern "C" RVK_GUI_EXPORT const char* rvk_gui_module_failure() { return rvk::gui::Failure().c_str(); }
 
 extern "C" RVK_GUI_EXPORT rvk::gui::GuiModule* rvk_gui_module_open() {
   static rvk::gui::GuiModule* const module = rvk::gui::OpenModule();

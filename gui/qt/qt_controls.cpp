@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -127,6 +128,37 @@ int WindowsKeyCode(int key) {
 // The design size of a new window: 4680 × 3195 twips at 15 twips a pixel.
 constexpr int kWindowWidth = 312;
 constexpr int kWindowHeight = 213;
+
+// Typed text: ASCII through QTest's key clicks; other characters as an input method commits them, which is how
+// Japanese text reaches a widget, or, where the widget takes no input method, as key presses carrying the text.
+void TypeText(QWidget* widget, const QString& text) {
+  QString pending;
+  const auto commitPending = [&] {
+    if (pending.isEmpty()) return;
+    if (widget->testAttribute(Qt::WA_InputMethodEnabled)) {
+      QInputMethodEvent commit;
+      commit.setCommitString(pending);
+      QApplication::sendEvent(widget, &commit);
+    } else {
+      for (const QChar c : pending) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+      }
+    }
+    pending.clear();
+  };
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x80) {
+      pending += c;
+      continue;
+    }
+    commitPending();
+    QTest::keyClick(widget, c.toLatin1());
+  }
+  commitPending();
+}
 
 }  // namespace
 
@@ -795,20 +827,12 @@ void QtControlBackend::FireTestEvent(const TestEvent& event) {
   } else if (event.action == u"key") {
     widget->setFocus();
     const QKeySequence sequence = QKeySequence::fromString(argument);
-    if (sequence.count() == 1 && sequence[0].key() != Qt::Key_unknown) {
+    // QTest clicks named keys and ASCII characters only (it stops the process on any other character).
+    const int key = sequence.count() == 1 ? sequence[0].key() : Qt::Key_unknown;
+    if (key != Qt::Key_unknown && (key < 0x80 || key >= Qt::Key_Escape)) {
       QTest::keyClick(widget, sequence[0].key(), sequence[0].keyboardModifiers());
     } else {
-      // QTest types ASCII only; other characters arrive as the key events an input method would send.
-      for (const QChar c : argument) {
-        if (c.unicode() < 0x80) {
-          QTest::keyClick(widget, c.toLatin1());
-          continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-      }
+      TypeText(widget, argument);
     }
   } else if (event.action == u"drop") {
     QList<QUrl> urls;

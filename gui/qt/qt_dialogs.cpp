@@ -1,6 +1,7 @@
 #include "gui/qt/qt_dialogs.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -237,6 +238,25 @@ std::optional<std::array<int, 4>> AskMargins(const std::array<int, 4>& margins, 
   return chosen;
 }
 
+// One of the installed printers, starting on the current one.
+std::optional<Text> AskPrinter(const std::vector<Text>& printers, const Text& current, bool (*stopRequested)()) {
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("印刷"));
+  auto* form = new QFormLayout(&dialog);
+  auto* names = new QComboBox(&dialog);
+  for (const Text& printer : printers) names->addItem(ToQString(printer));
+  names->setCurrentText(ToQString(current));
+  form->addRow(QStringLiteral("プリンタ"), names);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("印刷"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  StopWatch watch(dialog, stopRequested);
+  if (dialog.exec() != QDialog::Accepted || names->currentIndex() < 0) return std::nullopt;
+  return names->currentText().toStdU16String();
+}
+
 }  // namespace
 
 std::optional<engine::CommonDialogAnswer> QtDialogs::ShowCommonDialog(const engine::CommonDialogRequest& request) {
@@ -312,6 +332,12 @@ std::optional<engine::CommonDialogAnswer> QtDialogs::ShowCommonDialog(const engi
       const std::optional<std::array<int, 4>> margins = AskMargins(request.margins, stopRequested_);
       if (!margins) return std::nullopt;
       answer.margins = *margins;
+      return answer;
+    }
+    case CommonDialogKind::kPrint: {
+      std::optional<Text> printer = AskPrinter(request.printers, request.printer, stopRequested_);
+      if (!printer) return std::nullopt;
+      answer.printer = std::move(*printer);
       return answer;
     }
   }

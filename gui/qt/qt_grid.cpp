@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/qt/qt_control_parts.h"
+#include "gui/qt/qt_grid_roles.h"
 #include "gui/qt/qt_view_support.h"
 
 namespace rvk::gui {
@@ -27,8 +28,8 @@ constexpr TextView kSortOrders[] = {u"なし", u"昇順", u"降順"};
 // A grid holds at most this many cells: more would take the memory of the machine, not show a table.
 constexpr long long kMostCells = 20'000'000;
 
-constexpr int kPictureRole = Qt::UserRole + 1;
-constexpr int kAlignmentRole = Qt::UserRole + 2;
+constexpr int kPictureRole = kGridPictureRole;
+constexpr int kAlignmentRole = kGridAlignmentRole;
 
 class Grid final : public QTableWidget, public ControlWidget {
  public:

@@ -268,6 +268,35 @@ std::optional<CommonDialogAnswer> ConsoleDialogs::ShowCommonDialog(const CommonD
         if (ok) return answer;
         WriteText(err_, u"四つの数を , で区切って入力してください。");
       }
+    case CommonDialogKind::kPrint:
+      for (;;) {
+        // The printers by number; an empty line keeps the current one.
+        for (size_t i = 0; i < request.printers.size(); ++i) {
+          WriteText(err_, text::FromAscii(std::to_string(i + 1)) + u": " + request.printers[i]);
+        }
+        const std::optional<Text> line = ask(u"印刷するプリンタを選んでください（番号か名前） [" + request.printer + u"]:");
+        if (!line) return std::nullopt;
+        if (line->empty()) {
+          answer.printer = request.printer;
+          return answer;
+        }
+        // Names in either case.
+        auto lower = [](Text name) {
+          for (char16_t& c : name) {
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+          }
+          return name;
+        };
+        const Text typed = lower(ToHalfWidthAscii(*line));
+        for (size_t i = 0; i < request.printers.size(); ++i) {
+          if (typed == lower(ToHalfWidthAscii(request.printers[i])) ||
+              typed == text::FromAscii(std::to_string(i + 1))) {
+            answer.printer = request.printers[i];
+            return answer;
+          }
+        }
+        WriteText(err_, u"「" + *line + u"」と言うプリンタはありません。");
+      }
   }
   return std::nullopt;
 }

@@ -28,7 +28,7 @@ struct DialogUnavailable {
 };
 
 // The common dialogs that 選択 shows: what the program prepared, and what the user chose.
-enum class CommonDialogKind { kOpenFile, kSaveFile, kFolder, kColour, kFont, kPageSetup };
+enum class CommonDialogKind { kOpenFile, kSaveFile, kFolder, kColour, kFont, kPageSetup, kPrint };
 
 struct CommonDialogRequest {
   CommonDialogKind kind = CommonDialogKind::kOpenFile;
@@ -48,6 +48,9 @@ struct CommonDialogRequest {
   bool bold = false, italic = false, underline = false, strikeOut = false;
   // Page setup: left, top, right, bottom margins in millimetres.
   std::array<int, 4> margins{};
+  // Print: the installed printers and the current one, which the dialog starts on.
+  std::vector<Text> printers;
+  Text printer;
   // Reads a colour text the way programs write colours (words, &h, numbers); none when it names no colour.
   std::function<std::optional<uint32_t>(const Text&)> readColour;
 };
@@ -61,6 +64,7 @@ struct CommonDialogAnswer {
   int fontSize = 0;
   bool bold = false, italic = false, underline = false, strikeOut = false;
   std::array<int, 4> margins{};
+  Text printer;  // print: the printer chosen, one of the request's
 };
 
 class Dialogs {

@@ -12,7 +12,8 @@ class Engine;
 class MediaHooks {
  public:
   virtual ~MediaHooks() = default;
-  virtual void RepeatCheck() = 0;
+  // Restarts a medium that plays repeatedly once it has ended; true while one does, which keeps 待機 waiting.
+  virtual bool RepeatCheck() = 0;
   virtual void EndRun() = 0;
 };
 

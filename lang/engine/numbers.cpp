@@ -106,15 +106,19 @@ bool CanStartNumber(char16_t c) {
 }  // namespace
 
 bool ParsePlainInteger(TextView text, double& value) {
-  if (text.empty() || text.size() > 16) return false;
-  const size_t first = text[0] == u'-' ? 1 : 0;
-  if (first == text.size()) return false;
+  // Read on nearly every use of a number: one pass, one test per digit.
+  const size_t size = text.size();
+  if (size == 0) return false;
+  const bool negative = text[0] == u'-';
+  const size_t first = negative ? 1 : 0;
+  if (first == size || size - first > 15) return false;
   long long whole = 0;
-  for (size_t i = first; i < text.size(); ++i) {
-    if (!IsDigit(text[i]) || i - first >= 15) return false;
-    whole = whole * 10 + (text[i] - u'0');
+  for (size_t i = first; i < size; ++i) {
+    const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
+    if (digit > 9) return false;
+    whole = whole * 10 + digit;
   }
-  value = first ? -static_cast<double>(whole) : static_cast<double>(whole);
+  value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
   return true;
 }
 

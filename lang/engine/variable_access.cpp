@@ -26,23 +26,28 @@ struct Index {
   int64_t second = 0;  // a second index that is not numeric counts as 0, the whole line
 };
 
-int64_t WholeIndex(const Text& numeric) {
-  const double value = std::nearbyint(ToNumber(numeric));  // halves to even
+// `number`, when known, is what the text reads as: the text is not read again.
+int64_t WholeIndex(const Text& numeric, const std::optional<double>& number) {
+  const double value = std::nearbyint(number ? *number : ToNumber(numeric));  // halves to even
   constexpr double kLimit = 1e15;
   return static_cast<int64_t>(std::fmax(-kLimit, std::fmin(kLimit, value)));
 }
 
-Index ReadIndex(Engine& engine, TextView indexText) {
+// `evaluate(plan, &number)` gives a part's text and, when it knows it, the number the text reads as.
+template <class Evaluate>
+Index ReadIndex(Engine& engine, TextView indexText, Evaluate&& evaluate) {
   ArgumentList scratch;
   const ArgumentList& parts = engine.ArgumentParts(indexText, scratch);
   Index index;
-  index.key = engine.EvaluatePart(parts, 0);
+  std::optional<double> number;
+  index.key = evaluate(*parts.plans[0], &number);
   index.numeric = IsNumericText(index.key);
-  if (index.numeric) index.first = WholeIndex(index.key);
+  if (index.numeric) index.first = WholeIndex(index.key, number);
   if (parts.parts.size() >= 2) {
-    const Text second = engine.EvaluatePart(parts, 1);
+    std::optional<double> secondNumber;
+    const Text second = evaluate(*parts.plans[1], &secondNumber);
     index.twoIndices = true;
-    index.second = IsNumericText(second) ? WholeIndex(second) : 0;
+    index.second = IsNumericText(second) ? WholeIndex(second, secondNumber) : 0;
   }
   return index;
 }
@@ -254,7 +259,9 @@ Text Engine::ReadVariable(TextView name, bool& notFound, TextView indexText) {
   }
   if (reader::TrimSpaces(indexText).empty()) return entry->value.text();
 
-  const Index index = ReadIndex(*this, indexText);
+  const Index index = ReadIndex(*this, indexText, [this](const PhrasePlan& plan, std::optional<double>* number) {
+    return EvaluatePlan(plan, number);
+  });
   // Evaluating the index may have run code; read the value as it is now.
   static const Value kNothing;
   entry = FindVariableEntry(name);
@@ -311,7 +318,9 @@ void Engine::StoreVariable(TextView target, Text value, std::optional<double> nu
     return;
   }
 
-  const Index index = ReadIndex(*this, reference.index);
+  const Index index = ReadIndex(*this, reference.index, [this](const PhrasePlan& plan, std::optional<double>* number) {
+    return EvaluatePlan(plan, number);
+  });
   if (index.numeric && index.twoIndices) {
     if (index.first < 0) {
       ReportError(37, kWarningIcon, name);

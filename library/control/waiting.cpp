@@ -27,10 +27,12 @@ void WaitForEvents(Statement&, ProgramContext& context) {
     pump.ProcessPendingEvents();
     engine.PollRunServices();  // messages from other programs
     if (engine.StopPending()) return;
-    if (MediaHooks* media = engine.MediaIfAny()) media->RepeatCheck();
+    // A medium that plays repeatedly keeps the program waiting, in a terminal too, until it is stopped.
+    MediaHooks* media = engine.MediaIfAny();
+    const bool repeating = media != nullptr && media->RepeatCheck();
     // In a terminal nothing can send an event any more, unless another program sends a message.
     const bool wakeSources = engine.HasWakeSources();
-    if (!pump.CanDeliverEvents() && !wakeSources) return;
+    if (!pump.CanDeliverEvents() && !wakeSources && !repeating) return;
     if (wakeSources) {
       engine.WaitForRunServices(static_cast<int>(kEventPoll.count()));
     } else {

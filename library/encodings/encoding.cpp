@@ -1,5 +1,8 @@
 #include "library/encodings/encoding.h"
 
+#include <cctype>
+
+#include "lang/text/utf.h"
 #include "library/encodings/cp932.h"
 #include "library/encodings/euc_jp.h"
 #include "library/encodings/iso2022jp.h"
@@ -20,6 +23,29 @@ Text DecodeBytes(std::string_view bytes, Encoding encoding) {
       break;
   }
   return rvk::encodings::DecodeCp932(bytes);
+}
+
+Text DecodeUnlabelled(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return DecodeUtf8(bytes.substr(3));
+  if (rvk::text::IsValidUtf8(bytes)) return DecodeUtf8(bytes);
+  return rvk::encodings::DecodeCp932(bytes);
+}
+
+namespace {
+// Set once from the command line before a run starts.
+Encoding defaultWriteEncoding = Encoding::kSystem;
+}  // namespace
+
+Encoding DefaultWriteEncoding() { return defaultWriteEncoding; }
+
+void SetDefaultWriteEncoding(Encoding encoding) { defaultWriteEncoding = encoding; }
+
+std::optional<Encoding> WriteEncodingNamed(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
+  if (lower == "cp932" || lower == "shift_jis" || lower == "sjis") return Encoding::kSystem;
+  return std::nullopt;
 }
 
 std::string EncodeText(TextView text, Encoding encoding) {

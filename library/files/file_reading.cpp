@@ -34,7 +34,7 @@ std::optional<Text> ReadFileAs(engine::Engine& engine, const Text& fileName, Tex
   }
   if (optionWord == kBinaryOption) return encodings::ByteListText(bytes);
   const std::optional<encodings::Encoding> encoding = encodings::EncodingOfOption(optionWord);
-  Text text = encodings::DecodeBytes(bytes, encoding.value_or(encodings::Encoding::kSystem));
+  Text text = encoding ? encodings::DecodeBytes(bytes, *encoding) : encodings::DecodeUnlabelled(bytes);
   // A byte-order mark starts many UTF-8 files; it is no character of the text.
   if (encoding == encodings::Encoding::kUtf8 && !text.empty() && text.front() == u'\uFEFF') text.erase(0, 1);
   if (ExtensionOf(fileName) == u"csv") return CsvToTable(text);
@@ -42,7 +42,7 @@ std::optional<Text> ReadFileAs(engine::Engine& engine, const Text& fileName, Tex
 }
 
 std::string EncodeFileText(TextView text, std::optional<encodings::Encoding> encoding) {
-  return encodings::EncodeText(text, encoding.value_or(encodings::Encoding::kSystem));
+  return encodings::EncodeText(text, encoding.value_or(encodings::DefaultWriteEncoding()));
 }
 
 namespace {

@@ -16,11 +16,12 @@ inline constexpr TextView kBinaryOption = u"バイナリ";
 Text WithCrLf(Text text);
 
 // The file named `fileName` as the function 開け reads it with `optionWord` (already OptionWord'ed): a byte list
-// for "バイナリ", decoded text for an encoding word, else CP932; a ".csv" file read as text becomes a table.
+// for "バイナリ", decoded text for an encoding word, else UTF-8 or CP932 as the bytes show (DecodeUnlabelled); a
+// ".csv" file read as text becomes a table.
 // Nothing, after reporting the failure, when the file cannot be read.
 std::optional<Text> ReadFileAs(engine::Engine& engine, const Text& fileName, TextView optionWord);
 
-// Text in an encoding (nothing given: CP932).
+// Text in an encoding (nothing given: the default, CP932 unless the user chose UTF-8).
 std::string EncodeFileText(TextView text, std::optional<encodings::Encoding> encoding);
 
 }  // namespace rvk::library::files

@@ -12,6 +12,13 @@ namespace rvk::media {
 
 enum class PlayerMode { kStopped, kPlaying, kPaused };
 
+// Left and right volumes as one volume (the louder side) and a balance that turns the quieter side down, as simple
+// panning does: from -1 (right silent) over 0 (both alike) to 1 (left silent).
+inline double SideBalance(double left, double right) {
+  if (left == right || (left <= 0 && right <= 0)) return 0;
+  return right > left ? 1 - left / right : -(1 - right / left);
+}
+
 class MediaPlayer {
  public:
   virtual ~MediaPlayer() = default;
@@ -32,7 +39,7 @@ class MediaPlayer {
   // Tags read from the medium (title, artist, album, date, comment, genre) and stream facts (sample rate, bit
   // rate, channels), by those English names.
   virtual std::map<std::string, std::string> Facts() = 0;
-  // Volume from 0 to 1 on each side.
+  // Volume from 0 to 1 on each side (both at their mean when the balance element is missing).
   virtual void SetVolume(double left, double right) = 0;
   // Audio CDs: tracks, the track playing (from 1), a track's start and length; 0 for other media.
   virtual int TrackCount() = 0;

@@ -9,6 +9,7 @@
 #include "gui/core/colour.h"
 #include "gui/core/control_backend.h"
 #include "lang/text/text.h"
+#include "media/pixels.h"
 
 namespace rvk::media {
 
@@ -17,6 +18,18 @@ struct PrintFont {
   double points = 0;  // 0: the printer's default size
   bool bold = false, italic = false, underline = false, strikeOut = false;
   gui::ColourValue colour = 0;
+};
+
+// A grid as it goes on paper: its size, and each cell read on demand (a grid can be large).
+struct PrintGridShape {
+  int rows = 0, columns = 0;
+  std::vector<double> rowHeightsMm, columnWidthsMm;
+};
+struct PrintGridCell {
+  Text text;
+  int alignment = 9;  // the grid's own numbers: 0 left top … 8 right bottom, 9 standard
+  PrintFont font;
+  gui::ColourValue background = 0;  // 0: none (paper white)
 };
 
 // The current printer's numbered settings, as the printer object reads and sets them.
@@ -45,6 +58,13 @@ class PrintBackend {
                        Text& error) = 0;
   // The image a control or window shows, at (x, y); `fitPage` scales a large one down to the page.
   virtual bool DrawControl(gui::ControlHandle control, double xMm, double yMm, bool fitPage, Text& error) = 0;
+  // A picture (a surface's persistent image) at its own size, 96 pixels an inch.
+  virtual bool DrawPicture(const PixelImage& picture, double xMm, double yMm, Text& error) = 0;
+  // The whole content of an extended text box inside the margins, on as many pages as it needs.
+  virtual bool DrawRichText(gui::ControlHandle control, const double (&marginsMm)[4], Text& error) = 0;
+  // The cells of a grid control; false when the control is not a grid.
+  virtual bool ReadGridShape(gui::ControlHandle control, PrintGridShape& shape) = 0;
+  virtual void ReadGridCell(gui::ControlHandle control, int row, int column, PrintGridCell& cell) = 0;
   virtual double TextWidthMm(const Text& text, const PrintFont& font) = 0;
   virtual double LineHeightMm(const PrintFont& font) = 0;
   virtual double PageWidthMm() = 0;

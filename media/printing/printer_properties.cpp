@@ -7,6 +7,7 @@
 #include "lang/engine/numbers.h"
 #include "lang/text/utf.h"
 #include "library/text/width_and_kana.h"
+#include "gui/core/object_system.h"
 #include "media/media_session.h"
 #include "media/printing/print_backend.h"
 #include "media/printing/print_commands.h"
@@ -52,7 +53,7 @@ bool Choose(Engine& engine, PrintBackend& printer, int number) {
   return true;
 }
 
-void Read(PrintBackend& printer, MediaSession& media, const Text& property, Text& result, bool& known) {
+void Read(Engine& engine, PrintBackend& printer, const Text& property, Text& result, bool& known) {
   known = true;
   if (property == u"用紙方向") {
     const int value = printer.Setting(PrinterSetting::kOrientation);
@@ -80,7 +81,7 @@ void Read(PrintBackend& printer, MediaSession& media, const Text& property, Text
   } else if (property == u"倍率") {
     result = Number(printer.Setting(PrinterSetting::kZoom));
   } else if (property == u"余白") {
-    const int* m = media.printMargins;
+    const std::array<int, 4>& m = engine.Objects().Dialog().PrintMargins();
     result = Number(m[0]) + u"," + Number(m[1]) + u"," + Number(m[2]) + u"," + Number(m[3]);
   } else if (property == u"一覧") {
     result = ItemsToList(printer.PrinterNames(), u",");
@@ -89,14 +90,15 @@ void Read(PrintBackend& printer, MediaSession& media, const Text& property, Text
   }
 }
 
-void Write(Engine& engine, PrintBackend& printer, MediaSession& media, const Text& property, TextView phrase,
-           bool& known) {
+void Write(Engine& engine, PrintBackend& printer, const Text& property, TextView phrase, bool& known) {
   known = true;
   if (property == u"余白") {
     // Four numbers, written as a list or given as one value holding it.
     std::vector<Text> parts = SplitArguments(phrase);
     if (parts.size() == 1) parts = SplitArguments(engine.EvaluatePhrase(phrase));
-    for (size_t k = 0; k < 4 && k < parts.size(); ++k) media.printMargins[k] = WholeOf(engine.EvaluatePhrase(parts[k]));
+    std::array<int, 4> margins = engine.Objects().Dialog().PrintMargins();
+    for (size_t k = 0; k < 4 && k < parts.size(); ++k) margins[k] = WholeOf(engine.EvaluatePhrase(parts[k]));
+    engine.Objects().Dialog().SetPrintMargins(margins);
     return;
   }
   const Text value = engine.EvaluatePhrase(phrase);
@@ -131,7 +133,6 @@ void Write(Engine& engine, PrintBackend& printer, MediaSession& media, const Tex
 bool TryPrinterProperty(Engine& engine, const gui::PropertyPath& path, Text* result, TextView value) {
   const int number = PrinterNumber(path.object);
   if (number < 0) return false;
-  MediaSession& media = MediaOf(engine);
   Text failure;
   PrintBackend* printer = Printing(failure);
   if (!printer) {
@@ -141,9 +142,9 @@ bool TryPrinterProperty(Engine& engine, const gui::PropertyPath& path, Text* res
   if (number > 0 && !Choose(engine, *printer, number)) return true;
   bool known = false;
   if (result) {
-    Read(*printer, media, path.property, *result, known);
+    Read(engine, *printer, path.property, *result, known);
   } else {
-    Write(engine, *printer, media, path.property, value, known);
+    Write(engine, *printer, path.property, value, known);
   }
   if (!known) engine.ReportError(102, kWarningIcon, path.property);
   return true;

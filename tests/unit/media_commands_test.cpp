@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lang/text/utf.h"
 #include "media/playback/command_strings.h"
+#include "media/playback/media_player.h"
 #include "media/playback/midi_title.h"
 
 namespace rvk::media {
@@ -137,6 +139,21 @@ TEST_F(MediaCommandStringsTest, VideoPlacesAndCdTimes) {
   EXPECT_EQ(Send(u"status v mode"), "!「v」と言うメディアは開かれていません。");
   EXPECT_EQ(opened, (std::vector<std::string>{"clip.avi 4242", " cd 0", "missing.wav 0"}));
   EXPECT_EQ(state.calls[0], "place 0 0 160 120");
+}
+
+TEST(SideBalanceTest, TheQuieterSideKeepsItsShareOfTheLouder) {
+  struct Case {
+    double left, right, balance;
+  };
+  const Case cases[] = {{1, 1, 0}, {0, 0, 0}, {0.5, 1, 0.5}, {1, 0.25, -0.75}, {0, 0.8, 1}, {0.6, 0, -1}};
+  for (const Case& c : cases) {
+    const double balance = SideBalance(c.left, c.right);
+    EXPECT_DOUBLE_EQ(balance, c.balance) << c.left << "," << c.right;
+    // Simple panning turns down only the side the balance points away from.
+    const double louder = std::max(c.left, c.right);
+    EXPECT_DOUBLE_EQ(louder * (balance > 0 ? 1 - balance : 1), c.left);
+    EXPECT_DOUBLE_EQ(louder * (balance < 0 ? 1 + balance : 1), c.right);
+  }
 }
 
 TEST(CommandWordsTest, QuotesHoldBlanks) {

@@ -4,6 +4,7 @@
 #include <gst/video/videooverlay.h>
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -44,6 +45,7 @@ class GstMediaPlayer final : public MediaPlayer {
       gst_object_unref(pipeline_);
     }
     if (tags_) gst_tag_list_unref(tags_);
+    if (balance_) gst_object_unref(balance_);
   }
 
   bool Open(const PlayerRequest& request, std::string& error) {
@@ -64,6 +66,13 @@ class GstMediaPlayer final : public MediaPlayer {
     }
     g_object_set(pipeline_, "uri", uri.c_str(), nullptr);
     if (!request.useDevice) g_object_set(pipeline_, "audio-sink", PacedFakeSink(), nullptr);
+    // Sound goes through a balance of its own, so that the left and right volumes can differ.
+    if (GstElement* sides = gst_parse_bin_from_description(
+            "audioconvert ! audio/x-raw,channels=2 ! audiopanorama name=balance method=simple ! audioconvert", TRUE,
+            nullptr)) {
+      balance_ = gst_bin_get_by_name(GST_BIN(sides), "balance");
+      g_object_set(pipeline_, "audio-filter", sides, nullptr);
+    }
     if (request.window != 0) {
       // The first sink that can draw into a window of this display. With none, the video plays unseen rather
       // than letting playbin try sinks of its own choice.
@@ -227,7 +236,12 @@ class GstMediaPlayer final : public MediaPlayer {
   }
 
   void SetVolume(double left, double right) override {
-    g_object_set(pipeline_, "volume", (left + right) / 2.0, nullptr);
+    if (!balance_) {
+      g_object_set(pipeline_, "volume", (left + right) / 2.0, nullptr);
+      return;
+    }
+    g_object_set(pipeline_, "volume", std::max(left, right), nullptr);
+    g_object_set(balance_, "panorama", static_cast<gfloat>(SideBalance(left, right)), nullptr);
   }
 
   int TrackCount() override {
@@ -340,6 +354,7 @@ class GstMediaPlayer final : public MediaPlayer {
   GstElement* pipeline_ = nullptr;
   GstBus* bus_ = nullptr;
   GstVideoOverlay* overlay_ = nullptr;
+  GstElement* balance_ = nullptr;  // the audiopanorama of the sound filter
   GstTagList* tags_ = nullptr;
   std::string device_;
   std::string path_;

@@ -8,7 +8,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPrinterInfo>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/qt/qt_grid_roles.h"
 #include "media/printing/print_backend.h"
 
 namespace rvk::media {
@@ -31,6 +37,21 @@ QColor ToColour(gui::ColourValue colour) {
   // Colour values are &HBBGGRR.
   return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                 static_cast<int>((colour >> 16) & 0xFF));
+}
+
+gui::ColourValue FromColour(const QColor& colour) {
+  return static_cast<gui::ColourValue>(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
+}
+
+// Screen pixels are 96 an inch.
+double PixelsToMm(double pixels) { return pixels * 25.4 / 96.0; }
+
+// The widget of a kind inside what the control system gives (the widget itself, or its frame).
+template <typename Widget>
+Widget* Find(QWidget* widget) {
+  if (widget == nullptr) return nullptr;
+  if (auto* found = qobject_cast<Widget*>(widget)) return found;
+  return widget->findChild<Widget*>();
 }
 
 QString DefaultPdfFile() {
@@ -168,7 +189,7 @@ class QtPrintBackend final : public PrintBackend {
   }
 
   bool DrawControl(gui::ControlHandle control, double xMm, double yMm, bool fitPage, Text& error) override {
-    auto* widget = static_cast<QWidget*>(widgets_ ? widgets_->WidgetOf(control) : nullptr);
+    QWidget* widget = WidgetOf(control);
     if (!widget) {
       error = u"the object is gone";
       return false;
@@ -186,6 +207,82 @@ class QtPrintBackend final : public PrintBackend {
     painter_->drawPixmap(QRectF(Dots(xMm), Dots(yMm), Dots(width), Dots(height)), image, QRectF(image.rect()));
     drawn_ = true;
     return true;
+  }
+
+  bool DrawPicture(const PixelImage& picture, double xMm, double yMm, Text& error) override {
+    if (picture.Empty()) return true;
+    if (!Begin(error)) return false;
+    const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                       static_cast<qsizetype>(picture.width) * 4, QImage::Format_ARGB32);
+    painter_->drawImage(QRectF(Dots(xMm), Dots(yMm), Dots(PixelsToMm(picture.width)),
+                               Dots(PixelsToMm(picture.height))),
+                        image);
+    drawn_ = true;
+    return true;
+  }
+
+  bool DrawRichText(gui::ControlHandle control, const double (&marginsMm)[4], Text& error) override {
+    auto* box = Find<QTextEdit>(WidgetOf(control));
+    if (box == nullptr) {
+      error = u"the object is gone";
+      return false;
+    }
+    if (!Begin(error)) return false;
+    // A copy laid out for the printer: the box's selection and wrapping width stay as they are.
+    const std::unique_ptr<QTextDocument> copy(box->document()->clone());
+    copy->documentLayout()->setPaintDevice(printer_.get());
+    const double width = std::max(10.0, PageWidthMm() - marginsMm[0] - marginsMm[2]);
+    const double height = std::max(10.0, PageHeightMm() - marginsMm[1] - marginsMm[3]);
+    const QSizeF page(Dots(width), Dots(height));
+    copy->setPageSize(page);
+    for (int index = 0; index < copy->pageCount(); ++index) {
+      if (index > 0 || drawn_) {
+        if (!printer_->newPage()) return Fail(error);
+        ++page_;
+      }
+      painter_->save();
+      painter_->translate(Dots(marginsMm[0]), Dots(marginsMm[1]) - index * page.height());
+      QAbstractTextDocumentLayout::PaintContext context;
+      context.clip = QRectF(0, index * page.height(), page.width(), page.height());
+      context.palette.setColor(QPalette::Text, Qt::black);
+      painter_->setClipRect(context.clip);
+      copy->documentLayout()->draw(painter_.get(), context);
+      painter_->restore();
+      drawn_ = true;
+    }
+    return true;
+  }
+
+  bool ReadGridShape(gui::ControlHandle control, PrintGridShape& shape) override {
+    const QTableWidget* grid = Find<QTableWidget>(WidgetOf(control));
+    if (grid == nullptr) return false;
+    shape.rows = grid->rowCount();
+    shape.columns = grid->columnCount();
+    shape.rowHeightsMm.clear();
+    shape.columnWidthsMm.clear();
+    for (int row = 0; row < shape.rows; ++row) shape.rowHeightsMm.push_back(PixelsToMm(grid->rowHeight(row)));
+    for (int column = 0; column < shape.columns; ++column) {
+      shape.columnWidthsMm.push_back(PixelsToMm(grid->columnWidth(column)));
+    }
+    return true;
+  }
+
+  void ReadGridCell(gui::ControlHandle control, int row, int column, PrintGridCell& cell) override {
+    cell = PrintGridCell{};
+    const QTableWidget* grid = Find<QTableWidget>(WidgetOf(control));
+    if (grid == nullptr) return;
+    const QTableWidgetItem* item = grid->item(row, column);
+    const QFont font = item != nullptr ? item->font() : grid->font();
+    cell.font.name = FromQt(font.family());
+    cell.font.points = font.pointSizeF() > 0 ? font.pointSizeF() : 0;
+    cell.font.bold = font.bold(), cell.font.italic = font.italic();
+    cell.font.underline = font.underline(), cell.font.strikeOut = font.strikeOut();
+    cell.font.colour = FromColour(grid->palette().color(QPalette::Text));
+    if (item == nullptr) return;
+    cell.text = FromQt(item->text());
+    if (item->data(gui::kGridAlignmentRole).isValid()) cell.alignment = item->data(gui::kGridAlignmentRole).toInt();
+    if (item->foreground().style() != Qt::NoBrush) cell.font.colour = FromColour(item->foreground().color());
+    if (item->background().style() != Qt::NoBrush) cell.background = FromColour(item->background().color());
   }
 
   double TextWidthMm(const Text& text, const PrintFont& font) override {
@@ -215,6 +312,10 @@ class QtPrintBackend final : public PrintBackend {
   int CurrentPage() override { return painter_ ? page_ : 0; }
 
  private:
+  QWidget* WidgetOf(gui::ControlHandle control) const {
+    return static_cast<QWidget*>(widgets_ ? widgets_->WidgetOf(control) : nullptr);
+  }
+
   bool IsPdf() const { return name_ == QLatin1String(kPdfPrinterName); }
   QString PdfFile() const { return pdfFile_.isEmpty() ? DefaultPdfFile() : pdfFile_; }
 
