@@ -64,6 +64,8 @@ bench: deps-test build
 	cmake --build $(BUILD) -j $(JOBS) --target rvk_bench_twin
 	python3 bench/run.py --rvkrun $(BUILD)/rvkrun --twin $(BUILD)/rvk_bench_twin $(BENCH_ARGS)
 	python3 bench/transfer_bench.py --rvkrun $(BUILD)/rvkrun
+	cmake --build $(BUILD) -j $(JOBS) --target rvk_bench_views_twin
+	python3 bench/views_bench.py --rvkrun $(BUILD)/rvkrun --twin $(BUILD)/rvk_bench_views_twin
 
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }

@@ -1,6 +1,6 @@
-# Installing: rvkrun in bin/, its modules (the Qt module, printing, music, playback) and librvkpaper.so in
-# lib/rvkrun/, found through the RUNPATH set here, so the installed rvkrun finds them where it is, copied nowhere
-# else. librvk.so (the engine for host applications) goes to lib/ and finds the same modules.
+# Installing: rvkrun in bin/, its modules (the Qt module, printing, music, playback, the web browser) and
+# librvkpaper.so in lib/rvkrun/, found through the RUNPATH set here, so the installed rvkrun finds them where it is,
+# copied nowhere else. librvk.so (the engine for host applications) goes to lib/ and finds the same modules.
 #
 # Every build type but Debug installs stripped binaries; each one's debug info goes into .debug/NAME.debug beside
 # it (component "debug"), where gdb looks through the binary's debug link.
@@ -8,7 +8,7 @@ set(RVK_MODULE_DIR lib/rvkrun)
 set(RVK_DOC_DIR share/doc/rvkrun)
 
 set(RVK_MODULE_TARGETS)
-foreach(module rvkgui rvkprint rvkmusic rvkplayback)
+foreach(module rvkgui rvkprint rvkmusic rvkplayback rvkbrowser)
   if(TARGET ${module})
     list(APPEND RVK_MODULE_TARGETS ${module})
   endif()
@@ -16,7 +16,7 @@ endforeach()
 
 set_target_properties(rvkrun PROPERTIES INSTALL_RPATH "$ORIGIN/../${RVK_MODULE_DIR}")
 set_target_properties(rvk PROPERTIES INSTALL_RPATH "$ORIGIN/rvkrun")
-# The Qt module opens the print module by its bare name.
+# The Qt module opens the print and browser modules by their bare names.
 set_target_properties(${RVK_MODULE_TARGETS} PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR RVK_SANITIZE)

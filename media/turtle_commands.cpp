@@ -203,6 +203,10 @@ void MoveObject(Statement& statement, ProgramContext& context) {
   gui::ObjectSystem& objects = engine.Objects();
   GuiObject* object = objects.Find(statement.Operand, false);
   if (object == nullptr) return;
+  if (object->kind == gui::ObjectKind::kBrowser) {  // ブラウザ1を進む: forward in its history
+    objects.MoveInBrowserHistory(statement.Operand, false);
+    return;
+  }
   const Text direction = Trim(statement.Target);
   double distance = n;
   if (direction == u"右") {

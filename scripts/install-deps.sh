@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config python3
   qt6-base-dev qt6-translations-l10n qt6-wayland fonts-ipafont-gothic
+  qt6-webengine-dev
   libpcre2-dev
   libffi-dev
   libgdk-pixbuf-2.0-dev

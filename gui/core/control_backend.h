@@ -97,6 +97,9 @@ enum class WindowFrameFlag { kTaskbarButton, kMinimiseButton, kMaximiseButton, k
 
 enum class MenuState { kChecked, kEnabled, kVisible };
 
+// What a program asks of a web browser beyond its properties (戻る, 進む and the verbs 中止, 更新, 検索, ホーム).
+enum class BrowserAction { kBack, kForward, kStop, kReload, kSearch, kHome };
+
 // One line of a --test-events script: at `atMs` milliseconds after the script was armed, do `action` on the
 // object `target` (resolved by name when the time comes) with `argument`.
 struct TestEvent {
@@ -241,6 +244,11 @@ class ControlBackend {
   virtual bool RemoveViewItem(ControlHandle control, int n) = 0;
   // 挿入: text replaces the selection of a text control; false when the control is none.
   virtual bool InsertText(ControlHandle control, const Text& text) = 0;
+  // Web browsers: false when the control is none.
+  virtual bool BrowserCommand(ControlHandle control, BrowserAction action) {
+    (void)control, (void)action;
+    return false;
+  }
 
   // Menus. A window's menu bar appears with its first pull-down menu (`parent` 0); `parent` may also be a menu
   // made before, which makes a submenu. Items report their `command` when chosen; the caption "-" makes a

@@ -61,6 +61,8 @@ constexpr KindRow kTemplates[] = {
       kClickOnRelease | kDoubleClick | kFocus | kOwnKeys | kMouse | kDropEvent}},
     {ObjectKind::kGrid,
      {ControlType::kGrid, {8, 8, 161, 121}, u"", false, kDoubleClick | kFocus | kOwnKeys | kMouse | kDropEvent}},
+    // The page takes the mouse and the keys itself.
+    {ObjectKind::kBrowser, {ControlType::kBrowser, {8, 8, 241, 161}, u"", false, kFocus}},
 };
 
 struct GenericWord {

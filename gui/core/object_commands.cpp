@@ -104,8 +104,12 @@ void ActivateCommand(Statement& statement, ProgramContext& context) {
 }
 
 void UndoCommand(Statement& statement, ProgramContext& context) {
-  // テキスト1を元に戻す. Going back in a browser belongs to the view controls, which this build does not make.
-  if (reader::TrimSpaces(statement.Target) == u"元") context.Engine->Objects().UndoIn(statement.Operand);
+  // テキスト1を元に戻す; ブラウザ1を戻す goes back one page.
+  if (reader::TrimSpaces(statement.Target) == u"元") {
+    context.Engine->Objects().UndoIn(statement.Operand);
+  } else {
+    context.Engine->Objects().MoveInBrowserHistory(statement.Operand, true);
+  }
 }
 
 void ReplaceCommand(Statement& statement, ProgramContext& context) {

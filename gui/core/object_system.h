@@ -131,6 +131,12 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   void AddMenuLine(TextView line);
   void PopUp(TextView captionPhrase, TextView positionPhrase);
 
+  // Web browsers (browser_commands.cpp). A verb no command knows, addressed to a browser: 中止, 更新, 検索 and
+  // ホーム act; false when `name` denotes no browser or the verb is none of these. 戻 and 進 go back and forward
+  // in its history; false when `name` denotes no browser.
+  bool OfferBrowserVerb(TextView name, TextView verb);
+  bool MoveInBrowserHistory(TextView name, bool back);
+
   // 追加 of items to a list-like object, and 挿入 of text at the caret (item_commands.cpp).
   void AddCommand(engine::Statement& statement);
   void InsertCommand(engine::Statement& statement);
@@ -234,6 +240,9 @@ class ObjectSystem final : public ControlEvents, public TrayEvents {
   bool CloseWindow(GuiObject& window, bool byProgram);
   void DropObject(ObjectId id);
   void AfterWindowGone();
+  // A page asked for a window of its own: the program's procedure runs with the answer cleared, and when it
+  // leaves the answer naming another browser, that browser opens the address.
+  void BrowserWantsWindow(GuiObject& browser, const std::vector<Text>& names);
   // Runs the first procedure of `names` that exists, with `object` as この; true when one ran.
   bool RunEvent(GuiObject& object, const std::vector<Text>& names);
   // Raises one event word of an object, when it still exists; true when a procedure ran.

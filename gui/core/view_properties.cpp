@@ -1,6 +1,7 @@
 // The properties of the view controls (list view, tree view, toolbar, status bar, tab strip, slider, progress bar,
-// grid) as the object system sees them: which come before the shared ones, and the messages their outcomes give.
-// The widgets answer the names themselves (gui/qt/qt_views.cpp, qt_bars.cpp, qt_grid.cpp).
+// grid, web browser) as the object system sees them: which come before the shared ones, and the messages their
+// outcomes give. The widgets answer the names themselves (gui/qt/qt_views.cpp, qt_bars.cpp, qt_grid.cpp,
+// gui/modules/webengine/web_browser.cpp).
 #include "gui/core/object_system.h"
 #include "lang/engine/engine.h"
 
@@ -21,6 +22,7 @@ bool ObjectSystem::IsViewKind(ObjectKind kind) {
     case ObjectKind::kTab:
     case ObjectKind::kGrid:
     case ObjectKind::kExtendedText:
+    case ObjectKind::kBrowser:
       return true;
     default:
       return false;

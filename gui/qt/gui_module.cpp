@@ -186,6 +186,8 @@ void CreateApplication(const std::string& platform) {
   // QApplication sets the C locale from the environment; the engine reads and writes numbers by the C rules, so
   // the process keeps the locale it had.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
+  // The web browser module's engine shares OpenGL contexts with the application, which must be asked for first.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   auto* app = new QApplication(argc, argv);  // lives until the process ends
   std::setlocale(LC_ALL, locale.c_str());
 

@@ -4,7 +4,7 @@ namespace rvk::gui {
 
 QWidget* MakeControlWidget(ControlType type, QWidget* parent, EventRaiser raise) {
   for (auto make : {MakeTextControl, MakeValueControl, MakeListControl, MakeDrawnControl, MakeBarControl, MakeViewControl,
-                    MakeGridControl, MakeRichTextControl}) {
+                    MakeGridControl, MakeRichTextControl, MakeBrowserControl}) {
     if (QWidget* widget = make(type, parent, raise)) return widget;
   }
   return nullptr;

@@ -21,5 +21,7 @@ QWidget* MakeViewControl(ControlType type, QWidget* parent, const EventRaiser& r
 QWidget* MakeGridControl(ControlType type, QWidget* parent, const EventRaiser& raise);
 // Extended text boxes.
 QWidget* MakeRichTextControl(ControlType type, QWidget* parent, const EventRaiser& raise);
+// Web browsers, from the browser module; null when it cannot be opened.
+QWidget* MakeBrowserControl(ControlType type, QWidget* parent, const EventRaiser& raise);
 
 }  // namespace rvk::gui

@@ -45,6 +45,7 @@ class ControlWidget {
   virtual bool AddViewItems(const Text&, const Text&, const Text&) { return false; }
   virtual bool RemoveViewItem(int) { return false; }
   virtual bool InsertText(const Text&) { return false; }
+  virtual bool BrowserCommand(BrowserAction) { return false; }
 
   virtual void Undo() {}
   // The palette roles of the foreground and background colours.

@@ -225,6 +225,7 @@ ControlHandle QtControlBackend::CreateControl(ControlHandle windowHandle, Contro
     type = ControlType::kTimer;
   } else {
     QWidget* widget = MakeControlWidget(type, window, [this, handle](const char16_t* word) { Raise(handle, word); });
+    if (widget == nullptr) return 0;  // a kind whose module cannot be opened here
     widget->hide();
     if (type != ControlType::kTurtle) JoinTabOrder(*widget);
     std::vector<QWidget*> inputs{widget};
@@ -638,6 +639,11 @@ bool QtControlBackend::RemoveViewItem(ControlHandle control, int n) {
 bool QtControlBackend::InsertText(ControlHandle control, const Text& text) {
   auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
   return own != nullptr && own->InsertText(text);
+}
+
+bool QtControlBackend::BrowserCommand(ControlHandle control, BrowserAction action) {
+  auto* own = dynamic_cast<ControlWidget*>(WidgetOf(control));
+  return own != nullptr && own->BrowserCommand(action);
 }
 
 void QtControlBackend::SetContainer(ControlHandle control, ControlHandle container, int x, int y) {

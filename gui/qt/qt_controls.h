@@ -89,6 +89,7 @@ class QtControlBackend final : public QObject, public ControlBackend {
   bool AddViewItems(ControlHandle control, const Text& path, const Text& list, const Text& picture) override;
   bool RemoveViewItem(ControlHandle control, int n) override;
   bool InsertText(ControlHandle control, const Text& text) override;
+  bool BrowserCommand(ControlHandle control, BrowserAction action) override;
   // Menus (qt_menus.cpp).
   MenuHandle AddMenu(ControlHandle window, MenuHandle parent, const Text& caption) override;
   MenuHandle AddMenuItem(ControlHandle window, MenuHandle parent, const Text& caption, int command) override;

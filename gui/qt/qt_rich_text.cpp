@@ -1,5 +1,7 @@
 // The extended text box on QTextEdit: rich text in and out through our own reader and writer
-// (gui/core/rich_text.h), selection attributes, protection, a length limit, link marking and wrapping.
+// (gui/core/rich_text.h), selection attributes, protection, a length limit, link marking, wrapping and vertical
+// text.
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -39,6 +41,12 @@ class RichTextBox final : public QTextEdit, public ControlWidget {
       EnforceLimit();
       raise(u"が変化");
     });
+    // The vertical layout is drawn whole: any change redraws all of it.
+    for (auto changed : {&QTextEdit::textChanged, &QTextEdit::cursorPositionChanged}) {
+      connect(this, changed, this, [this] {
+        if (vertical_) viewport()->update();
+      });
+    }
   }
   QWidget* Self() override { return this; }
   std::vector<QWidget*> InputWidgets() override { return {viewport()}; }
@@ -65,7 +73,7 @@ class RichTextBox final : public QTextEdit, public ControlWidget {
     return true;
   }
 
-  ViewOutcome SetViewProperty(const ViewRequest& request, Text& detail) override {
+  ViewOutcome SetViewProperty(const ViewRequest& request, Text&) override {
     const TextView name = request.property;
     const PropertyValue& value = request.value;
     const std::optional<int> number = Whole(value);
@@ -148,9 +156,9 @@ class RichTextBox final : public QTextEdit, public ControlWidget {
       linkMarking_ = value.number != 0;
       MarkLinks();
     } else if (name == u"縦書き") {
-      // Qt's text edit lays out lines horizontally only.
-      detail = u"「縦書き」は、このビルドではまだ使えません。（not available in this build）";
-      return ViewOutcome::kMessage;
+      // Every value turns it on; there is no way back, as in the editor this mirrors.
+      vertical_ = true;
+      viewport()->update();
     } else if (name == u"背景") {
       QPalette colours = palette();
       colours.setColor(QPalette::Base, ToQColor(ReadColourText(value.text)));
@@ -218,6 +226,15 @@ class RichTextBox final : public QTextEdit, public ControlWidget {
   }
 
  protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!vertical_) {
+      QTextEdit::paintEvent(event);
+      return;
+    }
+    QPainter painter(viewport());
+    PaintVertically(painter);
+  }
+
   // Protected text refuses edits that touch it.
   void keyPressEvent(QKeyEvent* event) override {
     if (TouchesProtected(event)) return;
@@ -225,6 +242,61 @@ class RichTextBox final : public QTextEdit, public ControlWidget {
   }
 
  private:
+  // Vertical text: each paragraph is a column read from the top, the columns from the right edge leftwards; a
+  // column that reaches the bottom goes on in the next one. Characters keep their own font and colour and stand
+  // upright; the caret is drawn at its character. Qt's text layout knows horizontal lines only, so the edit
+  // keeps its document and input while the viewport shows this layout.
+  void PaintVertically(QPainter& painter) {
+    const QRect area = viewport()->rect();
+    painter.fillRect(area, palette().color(QPalette::Base));
+    const int margin = static_cast<int>(document()->documentMargin());
+    const int bottom = area.height() - margin;
+    const int cursorPosition = textCursor().position();
+    int right = area.width() - margin;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+      const int column = ColumnWidth(block);
+      int y = margin;
+      auto caretAt = [&](int top) {
+        if (hasFocus()) painter.fillRect(QRect(right - column, top, column, 1), palette().color(QPalette::Text));
+      };
+      for (QTextBlock::iterator part = block.begin(); !part.atEnd(); ++part) {
+        const QTextFragment fragment = part.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const QFont font = format.font();
+        const QFontMetrics metrics(font);
+        painter.setFont(font);
+        painter.setPen(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                                         : palette().color(QPalette::Text));
+        const QString text = fragment.text();
+        for (int i = 0; i < text.size(); ++i) {
+          const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+          const QString character = text.mid(i, pair ? 2 : 1);
+          const int height = metrics.height();
+          if (y + height > bottom && y > margin) {
+            right -= column;
+            y = margin;
+          }
+          if (fragment.position() + i == cursorPosition) caretAt(y);
+          painter.drawText(QRect(right - column, y, column, height), Qt::AlignHCenter | Qt::AlignTop, character);
+          y += height;
+          if (pair) ++i;
+        }
+      }
+      if (block.position() + block.length() - 1 == cursorPosition) caretAt(y);
+      right -= column;
+      if (right <= 0) break;
+    }
+  }
+
+  // The width of a paragraph's column: its widest character cell.
+  static int ColumnWidth(const QTextBlock& block) {
+    int width = QFontMetrics(block.charFormat().font()).height();
+    for (QTextBlock::iterator part = block.begin(); !part.atEnd(); ++part) {
+      width = std::max(width, QFontMetrics(part.fragment().charFormat().font()).height());
+    }
+    return width;
+  }
+
   int CharacterCount() const { return std::max(0, document()->characterCount() - 1); }
 
   bool TouchesProtected(QKeyEvent* event) const {
@@ -380,6 +452,7 @@ class RichTextBox final : public QTextEdit, public ControlWidget {
   }
 
   int limit_ = 0;
+  bool vertical_ = false;
   bool linkMarking_ = false;
   bool changing_ = false;
 };

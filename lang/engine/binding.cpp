@@ -46,12 +46,17 @@ std::vector<Text> SplitPositional(TextView argumentText) {
 }
 
 std::vector<Text> SplitArguments(TextView text) {
+  // The brackets are mapped once, so that a long list (a whole table written to a grid) splits in time
+  // proportional to its length.
+  const std::vector<bool> inside = reader::InsideBracketsMap(text, kCommentPairs);
   std::vector<Text> parts;
   size_t start = 0;
-  for (size_t at = NextTopLevelComma(text, 1, true); at != TextView::npos;
-       at = NextTopLevelComma(text, at + 1, true)) {
-    parts.emplace_back(text.substr(start, at - start));
-    start = at + 1;
+  for (size_t i = 1; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if ((c == u',' || c == u'、' || c == u'，') && !inside[i]) {
+      parts.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
   }
   parts.emplace_back(text.substr(start));
   return parts;

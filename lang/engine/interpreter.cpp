@@ -107,6 +107,8 @@ void Engine::ExecuteCommand(Statement& statement) {
     }
     if (!command) {
       if (statement.Verb == u"\r") return;
+      // A web browser takes a few verbs of its own (ブラウザ1を更新); offered again at every execution.
+      if (objects_ && objects_->OfferBrowserVerb(statement.Operand, statement.Verb)) return;
       ReportError(1, kInformationIcon, statement.Verb.empty() ? statement.Text : statement.Verb);
       return;
     }

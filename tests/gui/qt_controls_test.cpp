@@ -2,6 +2,7 @@
 // commands that act on whole objects.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -181,6 +182,40 @@ TEST(QtControls, ShapesAndPicturesPaintTheirColours) {
   EXPECT_EQ(shape.pixelColor(1, 20), QColor(255, 0, 0));   // the outline, inside the box
   const QImage picture = run.Widget(u"ピクチャー1")->grab().toImage();
   EXPECT_EQ(picture.pixelColor(15, 15), QColor(0, 128, 0));
+}
+
+// Where dark pixels were painted on a widget.
+QRect InkBox(QWidget& widget) {
+  const QImage image = widget.grab().toImage();
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 100) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+TEST(QtControls, VerticalTextRunsDownInColumnsFromTheRight) {
+  ProgramRun run;
+  run.Program(u"拡張テキスト1を作る\n拡張テキスト1の位置と大きさは、「0,0,200,150」\n"
+              u"拡張テキスト1の内容は、「一二三四」\n");
+  auto* edit = qobject_cast<QAbstractScrollArea*>(run.Widget(u"拡張テキスト1"));
+  ASSERT_NE(edit, nullptr) << run.err.str();
+  QWidget* box = edit->viewport();
+  const QRect across = InkBox(*box);
+  run.More(u"拡張テキスト1の縦書きは、1\n");
+  const QRect down = InkBox(*box);
+  ASSERT_FALSE(across.isEmpty());
+  ASSERT_FALSE(down.isEmpty());
+  EXPECT_GT(across.width(), 2 * across.height());
+  EXPECT_GT(down.height(), 2 * down.width());
+  EXPECT_GT(down.left(), box->width() / 2);  // the first column is at the right edge
+  // A paragraph too long for the height goes on in a second column, to the left of the first.
+  run.More(u"拡張テキスト1の内容は、「一二三四五六七八九十一二三四五六七八九十」\n");
+  const QRect wrapped = InkBox(*box);
+  EXPECT_GT(wrapped.width(), down.width() * 3 / 2);
+  EXPECT_EQ(run.err.str(), "");
 }
 
 // The find dialog is modeless and the statement waits for it: the user's part is played from a timer once the
