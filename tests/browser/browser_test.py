@@ -138,8 +138,9 @@ class Browser(unittest.TestCase):
 終わり
 """)
         self.assertEqual(out, "最初\n続き\n", err)
-        for expected in ("エラー番号102", "エラー番号99", "エラー番号1］"):
+        for expected in ("エラー番号102: ", "エラー番号99: ", "エラー番号1: 知らない命令です。"):
             self.assertIn(expected, err)
+        self.assertEqual(code, 1, err)
 
     def test_offline_refuses_the_network_but_not_files(self):
         out, err, code = self.program("""段階は、0
