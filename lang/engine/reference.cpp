@@ -9,6 +9,7 @@
 #include "lang/engine/registry.h"
 #include "lang/reader/brackets.h"
 #include "lang/tables/tables.h"
+#include "lang/text/comma_list.h"
 #include "lang/text/utf.h"
 
 namespace rvk::engine {
@@ -19,18 +20,6 @@ extern const char kReferenceDescriptions[];
 namespace {
 
 constexpr std::u16string_view kExampleMark = u"例:";
-
-std::vector<Text> SplitAtCommas(TextView text) {
-  std::vector<Text> parts;
-  if (text.empty()) return parts;
-  size_t start = 0;
-  for (size_t comma = text.find(u','); comma != TextView::npos; comma = text.find(u',', start)) {
-    parts.emplace_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
-  parts.emplace_back(text.substr(start));
-  return parts;
-}
 
 struct Descriptions {
   std::map<std::pair<ReferenceKind, Text>, Text> text;

@@ -1,6 +1,7 @@
 #include "lang/engine/registry.h"
 
 #include "lang/tables/tables.h"
+#include "lang/text/comma_list.h"
 
 namespace rvk::engine {
 
@@ -9,22 +10,6 @@ Text FoldKey(TextView name) {
   for (auto& c : key) c = FoldCharacter(c);
   return key;
 }
-
-namespace {
-
-std::vector<Text> SplitAtCommas(TextView text) {
-  std::vector<Text> parts;
-  if (text.empty()) return parts;
-  size_t start = 0;
-  for (size_t at = text.find(u','); at != TextView::npos; at = text.find(u',', start)) {
-    parts.emplace_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.emplace_back(text.substr(start));
-  return parts;
-}
-
-}  // namespace
 
 template <class Handler>
 void Registry::Register(Handler handler, TextView names, int16_t flags, TextView particles) {
