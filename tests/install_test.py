@@ -2,9 +2,9 @@
 """An installed rvkrun works from its prefix alone: `cmake --install` into a temporary prefix, then the installed
 rvkrun prints its version, runs hello, makes a real window offscreen with the Qt module from the prefix's own
 library folder, and packs a program with that module. Installed binaries are stripped and linked to their debug
-files.
+files (unless the build installs them as built: Debug and sanitizer builds).
 
-  install_test.py BUILD_DIR SOURCE_DIR
+  install_test.py BUILD_DIR SOURCE_DIR [stripped|as-built]
 """
 import os
 import re
@@ -23,6 +23,7 @@ def sections(path):
 
 def main():
     build, source = sys.argv[1], sys.argv[2]
+    stripped = (sys.argv[3] if len(sys.argv) > 3 else "stripped") == "stripped"
     failures = []
 
     def check(condition, what):
@@ -40,7 +41,7 @@ def main():
             check(os.path.isfile(os.path.join(prefix, path)), f"not installed: {path}")
 
         built = os.path.join(build, "rvkrun")
-        if ".debug_info" in sections(built):
+        if stripped and ".debug_info" in sections(built):
             installed = sections(rvkrun)
             check(".debug_info" not in installed and ".symtab" not in installed, "installed rvkrun is not stripped")
             check(".gnu_debuglink" in installed, "installed rvkrun has no debug link")

@@ -164,7 +164,7 @@ class Browser(unittest.TestCase):
 """)
         self.assertTrue(out.startswith("オフライン 1\n"), out + err)
         self.assertNotIn("ネット 二頁目", out)
-        self.assertIn("ファイル 二頁目\n", out)
+        self.assertIn("ファイル 二頁目\n", out, err)
         self.assertEqual(code, 0, err)
 
     def test_a_new_window_opens_in_the_browser_the_answer_names(self):
