@@ -149,8 +149,8 @@ def test_playback(folder):
     expect = [
         # An MP3 file: its state, tags and stream; pausing twice continues it; a stop leaves no medium. A file
         # without a frame table tells its length from its bit rate, which its first frames give: it is paused once
-        # its length is known (a slow build on a busy machine may take seconds to get there).
-        ("「song.mp3」を再生\nＩに1から6000まで繰り返す\n  もし　ＭＰ３の長さ＞0 なら、抜ける\n  0.01を待て\n"
+        # it has played a little.
+        ("「song.mp3」を再生\nＩに1から2000まで繰り返す\n  もし　ＭＰ３の位置＞0 なら、抜ける\n  0.01を待て\n"
          "繰り返し終わり\n一時停止\nメディアの状態を表示\nＭＰ３のタイトルを表示\nＭＰ３のアーティストを表示\n"
          "ＭＰ３のアルバムを表示\nＭＰ３の長さを表示\nＭＰ３の時間を表示\nＭＰ３のサンプルレートを表示\n"
          "ＭＰ３のスピーカを表示\n一時停止\nメディアの状態を表示\n停止\n「[」＆メディアの状態＆「]」を表示\n",
