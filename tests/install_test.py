@@ -2,7 +2,7 @@
 """An installed rvkrun works from its prefix alone: `cmake --install` into a temporary prefix, then the installed
 rvkrun prints its version, runs hello, makes a real window offscreen with the Qt module from the prefix's own
 library folder, and packs a program with that module. Installed binaries are stripped and linked to their debug
-files (unless the build installs them as built: Debug and sanitizer builds).
+files (unless the build installs them as built: Debug builds).
 
   install_test.py BUILD_DIR SOURCE_DIR [stripped|as-built]
 """
